@@ -31,7 +31,7 @@ cmake --build build-asan -j "$JOBS"
 step "Fuzzers (clang, bounded runs)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_HEADLESS_ONLY=ON -DQV_BUILD_FUZZERS=ON -DQV_SANITIZE=ON -DQV_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j "$JOBS"
+cmake --build build-fuzz -j "$JOBS" --target fuzzers
 (cd build-fuzz && ctest --output-on-failure -j "$JOBS" -L fuzz --no-tests=ignore)
 
 step "All tests passed"
