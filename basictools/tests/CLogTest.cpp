@@ -399,3 +399,21 @@ TEST_F(CLogTest, ReconfiguringWhileOtherThreadsLog)
         }
     }
 }
+
+TEST_F(CLogTest, ShippedConfigurationIsSilentAndWellFormed)
+{
+    const std::string shipped = std::string(QV_SOURCE_DIR) + "/resources/log.conf";
+    CaptureStdout();
+    const LogSettings settings = CLog::ReadConfiguration(shipped);
+    const std::string out = GetCapturedStdout();
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(settings.mOutputFile.empty());
+    EXPECT_FALSE(settings.mConsoleOutput);
+    EXPECT_GE(settings.mChannels.size(), 20u);
+    EXPECT_EQ(settings.mChannels.at("internal"), LogLevel::Error);
+
+    CaptureStdout();
+    Configure(ReadFile(shipped));
+    GetCapturedStdout();
+    EXPECT_FALSE(Log()->IsEnabled("internal", LogLevel::Assert));
+}
