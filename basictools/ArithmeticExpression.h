@@ -23,6 +23,24 @@ using ArithmeticConstants = std::unordered_map<std::string, double, TransparentS
 // Variables that a caller fills just before an evaluation (name -> value), ordered.
 using ArithmeticVariables = std::map<std::string, double, std::less<>>;
 
+// The value of a constant in any table from a text to a number, found without copying
+// the name when the table allows it; empty when the name is not there.
+template <class Table>
+std::optional<double> FindArithmeticConstant(const Table& constants, std::string_view name)
+{
+    if constexpr (requires { constants.find(name); }) {
+        const auto found = constants.find(name);
+        if (found == constants.end())
+            return std::nullopt;
+        return static_cast<double>(found->second);
+    } else {
+        const auto found = constants.find(std::string(name));
+        if (found == constants.end())
+            return std::nullopt;
+        return static_cast<double>(found->second);
+    }
+}
+
 class ArithmeticExpression {
 public:
     // Evaluates the text over the constants table (any map from a text to a number) and
@@ -49,21 +67,13 @@ private:
     static double Evaluate(std::string_view text, const void* table, ConstantFinder finder);
 
     template <class Table>
-    static std::optional<double> FindInTable(const void* table, std::string_view name)
-    {
-        const Table& constants = *static_cast<const Table*>(table);
-        if constexpr (requires { constants.find(name); }) {
-            const auto found = constants.find(name);
-            if (found == constants.end())
-                return std::nullopt;
-            return static_cast<double>(found->second);
-        } else {
-            const auto found = constants.find(std::string(name));
-            if (found == constants.end())
-                return std::nullopt;
-            return static_cast<double>(found->second);
-        }
-    }
+    static std::optional<double> FindInTable(const void* table, std::string_view name);
 };
+
+template <class Table>
+std::optional<double> ArithmeticExpression::FindInTable(const void* table, std::string_view name)
+{
+    return FindArithmeticConstant(*static_cast<const Table*>(table), name);
+}
 
 } // namespace Velbrin
