@@ -9,6 +9,9 @@ namespace Velbrin {
 namespace {
 
 constexpr int kEnd = -1;
+// Parentheses and unary operators recurse; a text nested deeper than any real attribute
+// is refused before it can exhaust the stack of the (host's) calling thread.
+constexpr int kMaxNesting = 256;
 
 // Recursive descent over the text with one shared cursor: each level reads the text
 // directly, nothing is tokenised and no tree is built.
@@ -186,21 +189,33 @@ private:
         }
     }
 
+    // Counts one level of nesting for the lifetime of the guard.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Evaluator& evaluator) : mEvaluator(evaluator)
+        {
+            if (++mEvaluator.mDepth > kMaxNesting)
+                mEvaluator.Fail("Expression nested too deeply");
+        }
+        ~NestingGuard() { --mEvaluator.mDepth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        Evaluator& mEvaluator;
+    };
+
     double ParseUnary()
     {
-        switch (Peek()) {
-        case '!':
-            ++mPos;
-            return IsTrue(ParseUnary()) ? 0.0 : 1.0;
-        case '-':
-            ++mPos;
-            return -ParseUnary();
-        case '+':
-            ++mPos;
-            return ParseUnary();
-        default:
+        const int c = Peek();
+        if (c != '!' && c != '-' && c != '+')
             return ParsePrimary();
-        }
+        ++mPos;
+        const NestingGuard nesting(*this);
+        const double operand = ParseUnary();
+        if (c == '!')
+            return IsTrue(operand) ? 0.0 : 1.0;
+        return c == '-' ? -operand : operand;
     }
 
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -212,6 +227,7 @@ private:
             Fail("Unexpected end");
         if (c == '(') {
             ++mPos;
+            const NestingGuard nesting(*this);
             const double inner = ParseOr();
             if (Peek() != ')')
                 Fail("Mismatched parentheses");
@@ -276,6 +292,7 @@ private:
     const void* mTable;
     Finder mFinder;
     std::size_t mPos = 0;
+    int mDepth = 0;
 };
 
 } // namespace

@@ -217,3 +217,15 @@ TEST(ArithmeticExpression, BothSidesOfLogicalOperatorsAreEvaluated)
     EXPECT_EQ(ErrorMessage("1 || nope"), Marked("Unknown constant: nope", "1 || nope", 5));
     EXPECT_EQ(ErrorMessage("0 && nope"), Marked("Unknown constant: nope", "0 && nope", 5));
 }
+
+TEST(ArithmeticExpression, DeepNestingIsRefusedNotOverflowed)
+{
+    const std::string nested = std::string(200, '(') + "1" + std::string(200, ')');
+    EXPECT_EQ(ArithmeticExpression::Parse(nested), 1.0);
+    EXPECT_EQ(ArithmeticExpression::Parse(std::string(200, '-') + "1"), 1.0);
+
+    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    EXPECT_EQ(ErrorMessage(deep).rfind("Expression nested too deeply in expression:\n", 0), 0u);
+    const std::string unary = std::string(100000, '!') + "0";
+    EXPECT_EQ(ErrorMessage(unary), Marked("Expression nested too deeply", unary, 257));
+}
