@@ -1,7 +1,9 @@
 #include "basictools/xml_tools.h"
 
 #include "basictools/CException.h"
+#include "basictools/CLog.h"
 #include "basictools/ParsedXMLDocument.h"
+#include "basictools/StringHelpers.h"
 
 #include <rapidxml/rapidxml_print.hpp>
 
@@ -212,6 +214,13 @@ std::string ReadFileToString(const std::filesystem::path& path)
     in.seekg(0, std::ios::beg);
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), size);
+    if (in.gcount() < size) {
+        // The text keeps the size taken at the start; the bytes not read stay zero.
+        if (in.eof())
+            VELBRIN_LOG_ERROR("description", "Unexpected end of file while reading: ", path.string());
+        else
+            VELBRIN_LOG_ERROR("description", "Error reading: ", path.string());
+    }
     return text;
 }
 
@@ -320,6 +329,25 @@ void AddAttributes(XMLDocument& document, XMLNode* node, XMLAttributeList attrib
 {
     for (const auto& [name, value] : attributes)
         AddAttribute(document, node, name, value);
+}
+
+XMLNode* CopyNodeTree(XMLDocument& document, std::string_view name, XMLNode* parent, const XMLNode* source,
+                      const std::map<std::string, std::string>& constants)
+{
+    XMLNode* copy = AddNode(document, name, parent);
+    for (const XMLAttribute* attribute = source->first_attribute(); attribute; attribute = attribute->next_attribute()) {
+        const std::string_view value = ValueOf(attribute);
+        if (constants.empty())
+            AddAttribute(document, copy, NameOf(attribute), value);
+        else
+            AddAttribute(document, copy, NameOf(attribute), ResolveConstants(std::string(value), constants));
+    }
+    // Only elements are copied: the text of data nodes is not part of a template.
+    for (const XMLNode* child = source->first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            CopyNodeTree(document, NameOf(child), copy, child, constants);
+    }
+    return copy;
 }
 
 std::string NodeToString(const XMLNode* node)

@@ -1,16 +1,19 @@
 #pragma once
-// Helpers of the XML tests: a fresh temporary folder removed at the end, and the text
-// of a thrown CException without the source position it appends.
+// Helpers of the XML tests: the text of a thrown CException without the source position
+// it appends, files written into a temporary folder, and a log that collects its lines.
 #include "basictools/CException.h"
+
+#include "CoreTestSupport.h"
+#include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace Velbrin::Test {
+namespace Velbrin::Testing {
 
 inline std::string MessageOf(const CException& e)
 {
@@ -32,45 +35,36 @@ std::string ThrownMessage(F&& f)
     return {};
 }
 
-class XMLTestFolder {
-public:
-    XMLTestFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "qv_xml_";
-        if (info)
-            name += std::string(info->test_suite_name()) + "_" + info->name();
-        mPath = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~XMLTestFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    XMLTestFolder(const XMLTestFolder&) = delete;
-    XMLTestFolder& operator=(const XMLTestFolder&) = delete;
+// Writes the bytes into a file of the folder and returns its path.
+inline std::filesystem::path WriteTestFile(const TempFolder& folder, const std::string& name, std::string_view content)
+{
+    const auto path = folder.Path() / name;
+    WriteFile(path, std::string(content));
+    return path;
+}
 
-    const std::filesystem::path& Path() const { return mPath; }
-
-    // Writes the bytes to a file of the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, std::string_view content) const
+// A fresh log that writes the listed channel lines (configuration text such as
+// "gui debug\n") to a file and collects them.
+class CollectingLogFixture : public LogFixture {
+protected:
+    void ConfigureCollecting(const std::string& channels)
     {
-        const auto path = mPath / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        return path;
+        Configure(FileConfiguration(channels));
+        Log()->SetOutput(&mSink);
     }
 
-    static std::string Read(const std::filesystem::path& path)
+    // The collected lines that hold the text.
+    std::vector<std::string> LinesWith(const std::string& text)
     {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<std::string> found;
+        for (const auto& line : mSink.Lines()) {
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        }
+        return found;
     }
 
-private:
-    std::filesystem::path mPath;
+    CollectingSink mSink;
 };
 
-} // namespace Velbrin::Test
+} // namespace Velbrin::Testing

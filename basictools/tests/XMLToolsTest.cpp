@@ -9,8 +9,10 @@
 #include <stdexcept>
 
 using namespace Velbrin;
-using Velbrin::Test::ThrownMessage;
-using Velbrin::Test::XMLTestFolder;
+using Velbrin::Testing::ThrownMessage;
+using Velbrin::Testing::ReadFile;
+using Velbrin::Testing::TempFolder;
+using Velbrin::Testing::WriteTestFile;
 
 namespace {
 
@@ -154,30 +156,30 @@ TEST(XMLTools, ChildrenNamed)
 
 TEST(XMLTools, ReadFileToString)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     const std::string bytes("a\0b\r\nc", 6);
-    EXPECT_EQ(ReadFileToString(folder.Write("bin", bytes)), bytes);
+    EXPECT_EQ(ReadFileToString(WriteTestFile(folder, "bin", bytes)), bytes);
     EXPECT_EQ(ReadFileToString(folder.Path() / "missing"), "");
     EXPECT_EQ(ReadFileToString(folder.Path()), "");
-    EXPECT_EQ(ReadFileToString(folder.Write("empty", "")), "");
+    EXPECT_EQ(ReadFileToString(WriteTestFile(folder, "empty", "")), "");
     // Narrow texts are paths too.
     EXPECT_EQ(ReadFileToString((folder.Path() / "bin").string()), bytes);
 }
 
 TEST(XMLTools, LoadXMLDocumentAndRootNode)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     XMLDocument document;
     std::string text = "unchanged";
-    EXPECT_FALSE(LoadXMLDocument(folder.Write("empty.xml", ""), &document, text));
+    EXPECT_FALSE(LoadXMLDocument(WriteTestFile(folder, "empty.xml", ""), &document, text));
     EXPECT_EQ(document.first_node(), nullptr);
     EXPECT_EQ(LoadXMLRootNode(folder.Path() / "missing.xml", &document, text), nullptr);
 
-    const auto other = folder.Write("other.xml", "<?xml version=\"1.0\"?>\n<notroot a=\"1\"/>\n");
+    const auto other = WriteTestFile(folder, "other.xml", "<?xml version=\"1.0\"?>\n<notroot a=\"1\"/>\n");
     EXPECT_TRUE(LoadXMLDocument(other, &document, text));
     EXPECT_EQ(LoadXMLRootNode(other, &document, text), nullptr);
 
-    const auto good = folder.Write("good.xml", "<?xml version=\"1.0\"?>\n<rootnode><item path=\"p\"/></rootnode>\n");
+    const auto good = WriteTestFile(folder, "good.xml", "<?xml version=\"1.0\"?>\n<rootnode><item path=\"p\"/></rootnode>\n");
     XMLNode* root = LoadXMLRootNode(good, &document, text);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(std::string(root->name()), "rootnode");
@@ -186,22 +188,22 @@ TEST(XMLTools, LoadXMLDocumentAndRootNode)
 
 TEST(XMLTools, ParseErrorsCarryFileMessageAndExcerpt)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     XMLDocument document;
     std::string text;
 
-    const auto beforeBracket = folder.Write("a.xml", "<rootnode><a x=1/></rootnode>");
+    const auto beforeBracket = WriteTestFile(folder, "a.xml", "<rootnode><a x=1/></rootnode>");
     EXPECT_EQ(ThrownMessage([&] { LoadXMLDocument(beforeBracket, &document, text); }),
               "Failed to parse file: " + beforeBracket.string()
                   + "\nwith message: \"expected ' or \"\"\nat location: 1/>");
 
     // A long line: 100 characters at most, stopping before the line feed.
     const std::string longValue(150, 'y');
-    const auto longLine = folder.Write("b.xml", "<rootnode><a x=" + longValue + "\n/></rootnode>");
+    const auto longLine = WriteTestFile(folder, "b.xml", "<rootnode><a x=" + longValue + "\n/></rootnode>");
     EXPECT_EQ(ThrownMessage([&] { LoadXMLDocument(longLine, &document, text); }),
               "Failed to parse file: " + longLine.string() + "\nwith message: \"expected ' or \"\"\nat location: "
                   + std::string(100, 'y'));
-    const auto shortLine = folder.Write("c.xml", "<rootnode><a x=yy\n/></rootnode>");
+    const auto shortLine = WriteTestFile(folder, "c.xml", "<rootnode><a x=yy\n/></rootnode>");
     EXPECT_EQ(ThrownMessage([&] { LoadXMLDocument(shortLine, &document, text); }),
               "Failed to parse file: " + shortLine.string() + "\nwith message: \"expected ' or \"\"\nat location: yy");
 
@@ -231,12 +233,12 @@ TEST(XMLTools, ParseXMLStringRootAndFlags)
 
 TEST(XMLTools, LoadIntoParsedDocumentHolder)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     std::unique_ptr<ParsedXMLDocument> holder;
-    EXPECT_FALSE(LoadXMLDocument(folder.Write("empty.xml", ""), holder));
+    EXPECT_FALSE(LoadXMLDocument(WriteTestFile(folder, "empty.xml", ""), holder));
     EXPECT_FALSE(LoadXMLDocument(folder.Path() / "missing.xml", holder));
     EXPECT_EQ(holder, nullptr);
-    const auto path = folder.Write("ui.xml", "<rootnode><components/></rootnode>");
+    const auto path = WriteTestFile(folder, "ui.xml", "<rootnode><components/></rootnode>");
     ASSERT_TRUE(LoadXMLDocument(path, holder));
     ASSERT_NE(holder->GetRootNode(), nullptr);
     EXPECT_EQ(std::string(holder->GetRootNode()->name()), "rootnode");
@@ -245,7 +247,7 @@ TEST(XMLTools, LoadIntoParsedDocumentHolder)
 
 TEST(XMLTools, CreateAndSaveDocument)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     EXPECT_EQ(CreateXMLRootNode(nullptr), nullptr);
     EXPECT_FALSE(SaveXMLDocument(folder.Path() / "x.xml", nullptr));
 
@@ -254,7 +256,7 @@ TEST(XMLTools, CreateAndSaveDocument)
     ASSERT_NE(root, nullptr);
     const auto path = folder.Path() / "created.xml";
     ASSERT_TRUE(SaveXMLDocument(path, &document));
-    EXPECT_EQ(XMLTestFolder::Read(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
 
     {
         std::string name = "item";
@@ -267,7 +269,7 @@ TEST(XMLTools, CreateAndSaveDocument)
         AddNode(document, "child", item);
     }
     ASSERT_TRUE(SaveXMLDocument(path, &document));
-    EXPECT_EQ(XMLTestFolder::Read(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n"
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n"
                                           "\t<item path=\"a&amp;b\" id=\"7\" name=\"N\" z=\"1\" y=\"2\">\n"
                                           "\t\t<child/>\n\t</item>\n</rootnode>\n\n");
     // Only the saved file is left in the folder.
@@ -320,35 +322,89 @@ TEST(XMLTools, AttributeValuesInRawText)
 
 TEST(XMLTools, ReplaceNodeInFileKeepsTheRestOfTheFile)
 {
-    XMLTestFolder folder;
+    TempFolder folder;
     const std::string head = "<?xml version=\"1.0\"?>\r\n<rootnode>\n  <!-- keep   me -->\n  ";
     const std::string tail = "  <predefined-style title=\"Other\"   a=\"1\"/>\n</rootnode>\n";
-    const auto path = folder.Write("styles.xml", head + "<predefined-style title=\"Knob\"  color=\"red\" />\n" + tail);
+    const auto path = WriteTestFile(folder, "styles.xml", head + "<predefined-style title=\"Knob\"  color=\"red\" />\n" + tail);
 
     auto edited = ParseXMLString(R"(<predefined-style title="Knob" color="blue"/>)");
     ASSERT_TRUE(ReplaceNodeInFile(path, edited->GetRootNode()));
-    EXPECT_EQ(XMLTestFolder::Read(path), head + "<predefined-style title=\"Knob\" color=\"blue\"/>\n" + tail);
+    EXPECT_EQ(ReadFile(path), head + "<predefined-style title=\"Knob\" color=\"blue\"/>\n" + tail);
 
     // An element with children ends at its own closing tag.
     const std::string nested = "<rootnode>\n<style title=\"S\">\n  <part title=\"P1\"/>\n  <part title=\"P2\" />\n"
                                "</style>\n<style title=\"T\"/>\n</rootnode>\n";
-    const auto nestedPath = folder.Write("nested.xml", nested);
+    const auto nestedPath = WriteTestFile(folder, "nested.xml", nested);
     auto replacement = ParseXMLString(R"(<style title="S" x="1"><part title="P2"/></style>)");
     std::size_t begin = 0, end = 0;
     ASSERT_TRUE(FindNodeRangeInText(nested, replacement->GetRootNode(), 0, begin, end));
     EXPECT_EQ(nested.substr(begin, end - begin), nested.substr(11, nested.find("</style>") + 8 - 11));
     ASSERT_TRUE(ReplaceNodeInFile(nestedPath, replacement->GetRootNode()));
-    EXPECT_EQ(XMLTestFolder::Read(nestedPath),
+    EXPECT_EQ(ReadFile(nestedPath),
               "<rootnode>\n<style title=\"S\" x=\"1\">\n\t<part title=\"P2\"/>\n</style>\n<style title=\"T\"/>\n"
               "</rootnode>\n");
 
     // Not located: nothing is written.
     auto unknown = ParseXMLString(R"(<style title="Nope"/>)");
-    const std::string before = XMLTestFolder::Read(nestedPath);
+    const std::string before = ReadFile(nestedPath);
     EXPECT_FALSE(ReplaceNodeInFile(nestedPath, unknown->GetRootNode()));
     auto untitled = ParseXMLString(R"(<style/>)");
     EXPECT_FALSE(ReplaceNodeInFile(nestedPath, untitled->GetRootNode()));
     EXPECT_FALSE(ReplaceNodeInFile(nestedPath, nullptr));
-    EXPECT_FALSE(ReplaceNodeInFile(folder.Write("empty.xml", ""), edited->GetRootNode()));
-    EXPECT_EQ(XMLTestFolder::Read(nestedPath), before);
+    EXPECT_FALSE(ReplaceNodeInFile(WriteTestFile(folder, "empty.xml", ""), edited->GetRootNode()));
+    EXPECT_EQ(ReadFile(nestedPath), before);
+}
+
+TEST(XMLTools, CopyNodeTreeResolvesConstantsInAttributes)
+{
+    auto source = ParseXMLString(R"(<template w="W" label="x_W_H" plain="W*2">text<child h="H"><leaf a="A"/></child>tail<other/></template>)");
+    XMLDocument document;
+    XMLNode* root = CreateXMLRootNode(&document);
+    const std::map<std::string, std::string> constants{{"A", "B"}, {"B", "5"}, {"H", "10"}, {"W", "20"}};
+
+    XMLNode* copy = CopyNodeTree(document, "knob", root, source->GetRootNode(), constants);
+    EXPECT_EQ(copy->parent(), root);
+    EXPECT_EQ(NodeToString(copy), "<knob w=\"20\" label=\"x_20_10\" plain=\"20*2\">\n"
+                                  "\t<child h=\"10\">\n\t\t<leaf a=\"B\"/>\n\t</child>\n\t<other/>\n</knob>\n");
+
+    // Without constants the values are copied as they are.
+    XMLNode* unchanged = CopyNodeTree(document, "raw", nullptr, source->GetRootNode(), {});
+    EXPECT_EQ(unchanged->parent(), nullptr);
+    EXPECT_EQ(NodeToString(unchanged), "<raw w=\"W\" label=\"x_W_H\" plain=\"W*2\">\n"
+                                       "\t<child h=\"H\">\n\t\t<leaf a=\"A\"/>\n\t</child>\n\t<other/>\n</raw>\n");
+    // The copy lives in the document's pool, independent of the source.
+    source.reset();
+    EXPECT_EQ(std::string(root->first_node("knob")->first_attribute("w")->value()), "20");
+}
+
+namespace {
+
+class XMLToolsLogTest : public Velbrin::Testing::CollectingLogFixture {
+protected:
+    void SetUp() override
+    {
+        CollectingLogFixture::SetUp();
+        ConfigureCollecting("description debug\n");
+    }
+};
+
+} // namespace
+
+TEST_F(XMLToolsLogTest, ShortReadIsLoggedAndKeepsTheSize)
+{
+    // Kernel attribute files announce a size of a page but hold a short text.
+    const std::filesystem::path shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
+    std::error_code error;
+    if (std::filesystem::file_size(shortFile, error) != 4096 || error)
+        GTEST_SKIP() << "no kernel attribute file to read";
+    const std::string text = ReadFileToString(shortFile);
+    ASSERT_EQ(text.size(), 4096u);
+    EXPECT_EQ(text.back(), '\0');
+    const auto lines = LinesWith("Unexpected end of file while reading: " + shortFile.string());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("| description | error   | "), std::string::npos) << lines[0];
+
+    // An ordinary file reads whole without a line.
+    ReadFileToString(WriteTestFile(mRoot, "whole.txt", "abc"));
+    EXPECT_EQ(LinesWith("reading").size(), 1u);
 }

@@ -10,7 +10,7 @@
 #include <limits>
 
 using namespace Velbrin;
-using Velbrin::Test::ThrownMessage;
+using Velbrin::Testing::ThrownMessage;
 
 namespace {
 
