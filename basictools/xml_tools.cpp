@@ -152,11 +152,11 @@ bool ReadBoolAttribute(const XMLAttribute* attribute, std::string_view nodeName)
     return StringToBool(ValueOf(attribute), nodeName, NameOf(attribute));
 }
 
-std::string ReadRequiredAttribute(const XMLNode* node, std::string_view name)
+std::string ReadRequiredAttribute(const XMLNode* node, std::string_view name, std::string_view context)
 {
     const XMLAttribute* attribute = FindAttribute(name, node);
     if (!attribute)
-        VELBRIN_THROW(RequiredAttributeMessage(name, {}));
+        VELBRIN_THROW(RequiredAttributeMessage(name, context));
     return std::string(ValueOf(attribute));
 }
 

@@ -42,8 +42,9 @@ XMLAttribute* FindAttribute(std::string_view name, const XMLNode* node, const XM
 bool StringToBool(std::string_view text, std::string_view nodeName, std::string_view attributeName);
 // StringToBool of an attribute found by the caller; null throws "Attribute empty for node ".
 bool ReadBoolAttribute(const XMLAttribute* attribute, std::string_view nodeName);
-// The value of the node's attribute; absent throws the required-attribute message.
-std::string ReadRequiredAttribute(const XMLNode* node, std::string_view name);
+// The value of the node's attribute; absent throws the required-attribute message (with
+// the context, usually the element's name, in front when one is given).
+std::string ReadRequiredAttribute(const XMLNode* node, std::string_view name, std::string_view context = {});
 // Throws the required-attribute message, located at the caller's file and line, when
 // the attribute is null.
 void CheckRequiredAttribute(const XMLAttribute* attribute, const char* file, int line, std::string_view name,

@@ -56,6 +56,8 @@ TEST(XMLTools, RequiredAndBooleanAttributes)
     EXPECT_EQ(ReadRequiredAttribute(knob, ""), "K1"); // an empty name takes the first attribute
     EXPECT_EQ(ThrownMessage([&] { ReadRequiredAttribute(knob, "size"); }), "Attribute (size) required not defined");
     EXPECT_EQ(ThrownMessage([&] { ReadRequiredAttribute(knob, "Name"); }), "Attribute (Name) required not defined");
+    EXPECT_EQ(ThrownMessage([&] { ReadRequiredAttribute(knob, "size", "knob"); }),
+              "knob: Attribute (size) required not defined");
 
     EXPECT_TRUE(ReadBoolAttribute(FindAttribute("visible", knob), "knob"));
     EXPECT_EQ(ThrownMessage([&] { ReadBoolAttribute(FindAttribute("missing", knob), "knob"); }),
