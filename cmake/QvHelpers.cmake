@@ -88,3 +88,18 @@ function(qv_add_fuzzer name)
   add_test(NAME fuzz.${name} COMMAND ${name} -runs=${F_RUNS} -max_len=65536 ${dirs})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 900)
 endfunction()
+
+# qv_add_area_subdirectories()
+# A library's tests, benchmarks and fuzzers sit beside each area of its src/
+# folder: src/<area>/tests, src/<area>/bench, src/<area>/fuzz.
+function(qv_add_area_subdirectories)
+  file(GLOB areas LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/src/*)
+  foreach(area ${areas})
+    foreach(sub tests bench fuzz)
+      if(EXISTS ${area}/${sub}/CMakeLists.txt)
+        get_filename_component(areaName ${area} NAME)
+        add_subdirectory(${area}/${sub} ${CMAKE_CURRENT_BINARY_DIR}/${areaName}/${sub})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
