@@ -10,11 +10,6 @@
 
 namespace Velbrin {
 
-namespace {
-
-
-} // namespace
-
 PerfLogger::PerfLogger()
 {
     mSettings = PerfLoggerSettings::Apply(ReadConfigurationFile(), std::cout);
