@@ -1,7 +1,8 @@
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
 
+#include "jucevelbrinlib/src/Preset/DecimalText.h"
+
 #include <set>
-#include <stdexcept>
 
 namespace Velbrin::JuceVelbrinLib {
 
@@ -12,23 +13,12 @@ bool NeverShowsGeneration(int32_t id)
     return id == 15 || id == 22 || id == 48 || id == 60 || id == 66;
 }
 
-int32_t ParseInstrumentId(const std::string& text)
-{
-    try {
-        return std::stoi(text);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stoi argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stoi argument out of range");
-    }
-}
-
 // The ascending set of the listed ids together with 0, and how many entries each has.
 std::set<int32_t> InstrumentListIds(const std::vector<std::string>& idTexts)
 {
     std::set<int32_t> ids{0};
     for (const std::string& text : idTexts)
-        ids.insert(ParseInstrumentId(text));
+        ids.insert(ParseDecimalInt(text));
     return ids;
 }
 

@@ -1,7 +1,8 @@
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 
+#include "basictools/CLog.h"
+
 #include <cmath>
-#include <sstream>
 
 namespace Velbrin::JuceVelbrinLib {
 
@@ -32,31 +33,19 @@ PresetData PresetDataFromId(const PresetDataId& id)
     return PresetData(id);
 }
 
-std::string DescribeParameterMapDifference(const PresetParameterMap& first, const PresetParameterMap& second)
-{
-    if (first.size() != second.size())
-        return {};
-    for (auto a = first.begin(), b = second.begin(); a != first.end(); ++a, ++b) {
-        // A NaN never compares close, as in the original comparison.
-        if (a->first == b->first && std::fabs(a->second - b->second) < kParameterTolerance)
-            continue;
-        std::ostringstream text;
-        text << "Preset are different " << a->first << " : " << a->second << " =/= " << b->first << " : "
-             << b->second;
-        return text.str();
-    }
-    return {};
-}
-
 bool ParameterMapsEqual(const PresetParameterMap& first, const PresetParameterMap& second)
 {
     if (first.size() != second.size())
         return false;
-    const std::string difference = DescribeParameterMapDifference(first, second);
-    if (difference.empty())
-        return true;
-    // TODO(log): channel "preset", level info, once CLog has landed.
-    return false;
+    for (auto a = first.begin(), b = second.begin(); a != first.end(); ++a, ++b) {
+        // A NaN is never close to anything.
+        if (a->first == b->first && std::fabs(a->second - b->second) < kParameterTolerance)
+            continue;
+        VELBRIN_LOG_INFO("preset", "Preset are different ", a->first, " : ", a->second, " =/= ", b->first, " : ",
+                         b->second);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Velbrin::JuceVelbrinLib

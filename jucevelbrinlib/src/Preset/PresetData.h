@@ -40,13 +40,9 @@ public:
 // A new record holding a copy of `id`.
 PresetData PresetDataFromId(const PresetDataId& id);
 
-// The first difference between two float parameter maps, as the log line reports it
-// ("Preset are different <name> : <value> =/= <name> : <value>"); empty when the
-// maps are equal or differ only in size.
-std::string DescribeParameterMapDifference(const PresetParameterMap& first, const PresetParameterMap& second);
-
-// Equal sizes, same names in key order and values closer than 0.00001. Logs the
-// first differing pair on the "preset" channel (not a difference in size).
+// Equal sizes, same names in key order and values closer than 0.00001. The first
+// differing pair is logged on "preset" at info level as "Preset are different <name> :
+// <value> =/= <name> : <value>"; a difference in size is not logged.
 bool ParameterMapsEqual(const PresetParameterMap& first, const PresetParameterMap& second);
 
 } // namespace Velbrin::JuceVelbrinLib

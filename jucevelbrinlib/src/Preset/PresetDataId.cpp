@@ -1,42 +1,11 @@
 #include "jucevelbrinlib/src/Preset/PresetDataId.h"
 
-#include <stdexcept>
+#include "basictools/StringHelpers.h"
+#include "jucevelbrinlib/src/Preset/DecimalText.h"
+
 #include <utility>
 
 namespace Velbrin::JuceVelbrinLib {
-
-namespace {
-
-// Decimal int32 as std::stoi reads it, with the conversion errors' texts that the
-// rest of the system logs.
-int32_t ParseAttributeInt(const std::string& text)
-{
-    try {
-        return std::stoi(text, nullptr, 10);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stoi argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stoi argument out of range");
-    }
-}
-
-// Splits on one separator and drops empty pieces.
-std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (start <= text.size()) {
-        auto end = text.find(separator, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            pieces.emplace_back(text, start, end - start);
-        start = end + 1;
-    }
-    return pieces;
-}
-
-} // namespace
 
 PresetDataId::PresetDataId(std::string pack, std::string name, std::string typeV2, std::string soundDesigner)
     : mName(std::move(name)), mPack(std::move(pack)), mSoundDesigner(std::move(soundDesigner)), mTypeV2(std::move(typeV2))
@@ -115,7 +84,7 @@ void PresetDataId::ReadMirroredAttributes()
     };
     auto number = [&find](const char* key, int32_t absent) {
         const std::string* text = find(key);
-        return text ? ParseAttributeInt(*text) : absent;
+        return text ? ParseDecimalInt(*text) : absent;
     };
     auto text = [&find](const char* key, const char* olderKey = nullptr) {
         const std::string* value = find(key);
@@ -166,13 +135,13 @@ std::string EncodeCharacteristics(const CharacteristicsMap& characteristics)
 CharacteristicsMap DecodeCharacteristics(const std::string& text)
 {
     CharacteristicsMap characteristics;
-    for (const std::string& piece : SplitNonEmpty(text, ';')) {
-        std::vector<std::string> parts = SplitNonEmpty(piece, ',');
+    for (const std::string& piece : SplitString(text, ";")) {
+        std::vector<std::string> parts = SplitString(piece, ",");
         if (parts.empty())
             continue;
         std::vector<std::string> values;
         if (parts.size() > 1)
-            values = SplitNonEmpty(parts[1], '|');
+            values = SplitString(parts[1], "|");
         characteristics[parts[0]] = std::move(values);
     }
     return characteristics;

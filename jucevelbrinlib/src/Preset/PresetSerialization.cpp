@@ -1,6 +1,6 @@
 #include "jucevelbrinlib/src/Preset/PresetSerialization.h"
 
-#include <utf8.h>
+#include "basictools/StringHelpers.h"
 
 #include <stdexcept>
 
@@ -70,15 +70,14 @@ void LoadPresetDataHead(Archive& ar, PresetData& data, unsigned int version)
 
 std::string PathToArchiveText(const std::wstring& path)
 {
-    std::u32string codePoints;
-    codePoints.reserve(path.size());
-    for (wchar_t c : path) {
-        const auto codePoint = static_cast<char32_t>(c);
-        const bool valid = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-        codePoints.push_back(valid ? codePoint : U'\uFFFD');
+    // Writing never fails on content: a character that has no UTF-8 form is replaced.
+    std::wstring valid = path;
+    for (wchar_t& c : valid) {
+        const auto codePoint = static_cast<uint32_t>(c);
+        if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            c = L'\uFFFD';
     }
-    std::string text;
-    utf8::utf32to8(codePoints.begin(), codePoints.end(), std::back_inserter(text));
+    std::string text = WideToUtf8(valid);
     for (char& c : text)
         if (c == '\\')
             c = '/';
@@ -87,13 +86,11 @@ std::string PathToArchiveText(const std::wstring& path)
 
 std::wstring PathFromArchiveText(const std::string& text)
 {
-    std::wstring path;
     try {
-        utf8::utf8to32(text.begin(), text.end(), std::back_inserter(path));
-    } catch (const utf8::exception&) {
+        return Utf8ToWide(text);
+    } catch (const std::range_error&) {
         throw std::runtime_error("Invalid UTF-8 in the path of a bank file");
     }
-    return path;
 }
 
 } // namespace

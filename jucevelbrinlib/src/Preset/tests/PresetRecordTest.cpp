@@ -1,6 +1,8 @@
 // The preset record and its identity: defaults, equality, attribute mirroring, paths.
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 
+#include "basictools/tests/LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,25 +230,69 @@ TEST(PresetData, ConstructionAndTextParameters)
     EXPECT_EQ(edited.mStringParameters, (PresetStringParameterMap{{"T", "b"}}));
 }
 
-TEST(PresetData, ParameterMapComparison)
+namespace {
+
+// Collects what the comparisons log on "preset".
+class PresetLogTest : public Velbrin::Testing::LogFixture {
+protected:
+    void SetUp() override
+    {
+        LogFixture::SetUp();
+        Configure(FileConfiguration("preset info\n"));
+        Log()->SetOutput(&mSink);
+    }
+    void TearDown() override
+    {
+        Log()->SetOutput(nullptr);
+        LogFixture::TearDown();
+    }
+    // The messages written, each the text after the level column.
+    std::vector<std::string> TakeMessages()
+    {
+        std::vector<std::string> messages;
+        const std::vector<std::string> lines = mSink.Lines();
+        for (std::size_t i = mTaken; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_NE(line.find("preset"), std::string::npos) << line;
+            EXPECT_NE(line.find("info"), std::string::npos) << line;
+            const auto at = line.find("Preset are different");
+            messages.push_back(at == std::string::npos ? line : line.substr(at, line.find('\n', at) - at));
+        }
+        mTaken = lines.size();
+        return messages;
+    }
+
+    Velbrin::Testing::CollectingSink mSink;
+    std::size_t mTaken = 0;
+};
+
+} // namespace
+
+TEST_F(PresetLogTest, ParameterMapComparison)
 {
     const struct {
         PresetParameterMap first;
         PresetParameterMap second;
         bool equal;
-        const char* difference;
+        std::vector<std::string> logged;
     } cases[] = {
-        {{{"A", 0.5f}}, {{"A", 0.500005f}}, true, ""},
-        {{{"A", 0.5f}}, {{"A", 0.50002f}}, false, "Preset are different A : 0.5 =/= A : 0.50002"},
-        {{{"A", 0.5f}}, {{"B", 0.5f}}, false, "Preset are different A : 0.5 =/= B : 0.5"},
-        {{{"A", 0.5f}, {"B", 1.0f}}, {{"A", 0.5f}}, false, ""},
-        {{}, {}, true, ""},
-        {{{"A", std::numeric_limits<float>::quiet_NaN()}}, {{"A", 0.0f}}, false, "Preset are different A : nan =/= A : 0"},
+        {{{"A", 0.5f}}, {{"A", 0.500005f}}, true, {}},
+        {{{"A", 0.5f}}, {{"A", 0.50002f}}, false, {"Preset are different A : 0.5 =/= A : 0.50002"}},
+        {{{"A", 0.5f}, {"C", 1.0f}}, {{"B", 0.5f}, {"C", 2.0f}}, false, {"Preset are different A : 0.5 =/= B : 0.5"}},
+        {{{"A", 0.5f}, {"B", 1.0f}}, {{"A", 0.5f}}, false, {}},
+        {{}, {}, true, {}},
+        {{{"A", std::numeric_limits<float>::quiet_NaN()}}, {{"A", 0.0f}}, false, {"Preset are different A : nan =/= A : 0"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParameterMapsEqual(c.first, c.second), c.equal);
-        EXPECT_EQ(DescribeParameterMapDifference(c.first, c.second), c.difference);
+        EXPECT_EQ(TakeMessages(), c.logged);
     }
+    PresetData first;
+    first.mParameters["Cut"] = 0.25f;
+    PresetData second = first;
+    second.mParameters["Cut"] = 0.75f;
+    EXPECT_TRUE(first != second);
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Preset are different Cut : 0.25 =/= Cut : 0.75"}));
 }
 
 TEST(PresetData, WholeRecordComparison)
