@@ -1,6 +1,6 @@
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
 
-#include "jucevelbrinlib/src/Preset/DecimalText.h"
+#include "basictools/StringHelpers.h"
 
 #include <set>
 

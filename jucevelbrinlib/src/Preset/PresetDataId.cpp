@@ -1,7 +1,7 @@
 #include "jucevelbrinlib/src/Preset/PresetDataId.h"
 
 #include "basictools/StringHelpers.h"
-#include "jucevelbrinlib/src/Preset/DecimalText.h"
+#include "basictools/StringHelpers.h"
 
 #include <utility>
 
