@@ -40,7 +40,7 @@ private:
 // The points of one parameter within a block.
 class Vst2ParamValueQueue : public Steinberg::Vst::IParamValueQueue {
 public:
-    static constexpr std::size_t kMaxPoints = 64;
+    static constexpr std::size_t kMaxPoints = 16;
 
     virtual ~Vst2ParamValueQueue() = default;
     void Reset(Steinberg::Vst::ParamID id);
