@@ -108,6 +108,13 @@ CLog::CLog()
 {
     std::cout.clear();
     mStartTicks = NowTicks();
+    PublishChannels(std::make_unique<LogChannelTable>());
+}
+
+void CLog::PublishChannels(std::unique_ptr<LogChannelTable> table)
+{
+    mChannels.store(table.get(), std::memory_order_release);
+    mChannelSnapshots.push_back(std::move(table));
 }
 
 CLog::~CLog()
@@ -203,8 +210,8 @@ void CLog::InitLog(const std::string& configurationPath, const std::string& outp
         } else {
             LogSettings settings = ReadConfiguration(configurationPath);
             {
-                std::unique_lock lock(mTableMutex);
-                mChannels = std::move(settings.mChannels);
+                std::lock_guard lock(mSettingsMutex);
+                PublishChannels(std::make_unique<LogChannelTable>(std::move(settings.mChannels)));
                 mOutputFile = settings.mOutputFile;
                 mRotation = settings.mRotation;
                 mExtendedFilename = settings.mExtendedFilename;
@@ -221,14 +228,14 @@ void CLog::InitLog(const std::string& configurationPath, const std::string& outp
     bool extended = true;
     int32_t rotation = 0;
     {
-        std::shared_lock lock(mTableMutex);
+        std::lock_guard lock(mSettingsMutex);
         name = outputPath.empty() ? mOutputFile : outputPath;
         extended = mExtendedFilename;
         rotation = mRotation;
     }
     OpenOutputFile(name, extended, rotation);
     {
-        std::unique_lock lock(mTableMutex);
+        std::lock_guard lock(mSettingsMutex);
         mOutputFile = name;
     }
     FlushStdout();
@@ -311,15 +318,17 @@ bool CLog::IsEnabled(std::string_view channel, int level)
 {
     if (!mConsoleOutput.load(std::memory_order_relaxed) && !mRedirected.load(std::memory_order_relaxed))
         return false;
-    {
-        std::shared_lock lock(mTableMutex);
-        if (const auto found = mChannels.find(channel); found != mChannels.end())
-            return level >= found->second;
-    }
-    std::unique_lock lock(mTableMutex);
-    const auto [entry, added] = mChannels.try_emplace(std::string(channel), LogLevel::Warning);
-    (void)added;
-    return level >= entry->second;
+    const LogChannelTable* table = mChannels.load(std::memory_order_acquire);
+    if (const auto found = table->find(channel); found != table->end())
+        return level >= found->second;
+    std::lock_guard lock(mSettingsMutex);
+    const LogChannelTable* current = mChannels.load(std::memory_order_acquire);
+    if (const auto found = current->find(channel); found != current->end())
+        return level >= found->second; // added by another thread meanwhile
+    auto next = std::make_unique<LogChannelTable>(*current);
+    next->try_emplace(std::string(channel), LogLevel::Warning);
+    PublishChannels(std::move(next));
+    return level >= LogLevel::Warning;
 }
 
 std::string CLog::FormatLine(std::string_view channel, int level, std::string_view message) const
@@ -459,23 +468,22 @@ bool CLog::IsFileOpen() const
 
 std::string CLog::GetOutputFileName() const
 {
-    std::shared_lock lock(mTableMutex);
+    std::lock_guard lock(mSettingsMutex);
     return mOutputFile;
 }
 
 std::optional<int> CLog::GetChannelLevel(std::string_view channel) const
 {
-    std::shared_lock lock(mTableMutex);
-    const auto found = mChannels.find(channel);
-    if (found == mChannels.end())
+    const LogChannelTable* table = mChannels.load(std::memory_order_acquire);
+    const auto found = table->find(channel);
+    if (found == table->end())
         return std::nullopt;
     return found->second;
 }
 
 std::size_t CLog::GetChannelCount() const
 {
-    std::shared_lock lock(mTableMutex);
-    return mChannels.size();
+    return mChannels.load(std::memory_order_acquire)->size();
 }
 
 int64_t CLog::GetElapsedMilliseconds() const

@@ -38,9 +38,12 @@ inline constexpr int Assert = 6;
 // "debug" … "assert"; "unknown" outside 0 to 6.
 std::string_view LogLevelName(int level);
 
+// Channel name to level; finds by string view.
+using LogChannelTable = std::map<std::string, int, std::less<>>;
+
 // What a log configuration file yields.
 struct LogSettings {
-    std::map<std::string, int, std::less<>> mChannels;
+    LogChannelTable mChannels;
     std::string mOutputFile;
     int32_t mRotation = 0;
     bool mExtendedFilename = true;
@@ -193,9 +196,16 @@ private:
     std::atomic<Output*> mSink{nullptr};
     uint8_t mChannelWidth = 11;
 
-    // Settings: the channel table is shared by every logging thread.
-    mutable std::shared_mutex mTableMutex;
-    std::map<std::string, int, std::less<>> mChannels;
+    // Replaces the channel table; the old one stays readable until the log goes.
+    void PublishChannels(std::unique_ptr<LogChannelTable> table);
+
+    // The channel table is read by every logging thread without a lock: it is
+    // an immutable snapshot, replaced as a whole (under mSettingsMutex) when a
+    // channel is added or a configuration is read. Replaced snapshots are kept
+    // until the log is destroyed, since a reader may still be looking at one.
+    std::atomic<const LogChannelTable*> mChannels{nullptr};
+    std::vector<std::unique_ptr<const LogChannelTable>> mChannelSnapshots;
+    mutable std::mutex mSettingsMutex; // also guards the file name and its options
     std::string mOutputFile;
     int32_t mRotation = 0;
     bool mExtendedFilename = true;
@@ -225,7 +235,7 @@ void LogErrorOnChannel(const std::string& channel, const std::string& message);
 
 #define VELBRIN_LOGGER() (::Velbrin::CSingleton<::Velbrin::CLog>::GetInstance())
 #define VELBRIN_SOURCE_FILE \
-    (__FILE__ + std::integral_constant<std::size_t, ::Velbrin::SourceFileOffset(__FILE__)>::value)
+    (&__FILE__[std::integral_constant<std::size_t, ::Velbrin::SourceFileOffset(__FILE__)>::value])
 #define VELBRIN_SOURCE_PREFIX (::Velbrin::SourcePrefix{VELBRIN_SOURCE_FILE, __LINE__, __func__})
 
 // Source prefix, then the pieces.

@@ -10,12 +10,6 @@
 
 namespace Velbrin {
 
-namespace {
-
-const char* const kConfigurationFile = "log.conf";
-
-} // namespace
-
 PerfLogger::PerfLogger()
 {
     mSettings = PerfLoggerSettings::Apply(ReadConfigurationFile(), std::cout);
@@ -34,19 +28,14 @@ PerfLogger::~PerfLogger()
 
 PerfLoggerSettings::KeyValues PerfLogger::ReadConfigurationFile()
 {
-    std::vector<std::string> candidates;
-    Resources::GetInstance()->InitSearchPaths();
-    std::string folder;
-    if (FindResourceFile(kConfigurationFile, folder, false, true))
-        candidates.push_back(folder + kConfigurationFile);
-    const std::string moduleFolder = GetParentFolder(GetDllFullPath());
-    candidates.push_back(moduleFolder + "/" + kConfigurationFile);
-    candidates.push_back(GetParentFolder(GetParentFolder(moduleFolder)) + "/" + kConfigurationFile);
-    for (const std::string& path : candidates) {
-        std::ifstream file(path);
-        if (file)
-            return PerfLoggerSettings::ReadConfiguration(file);
-    }
+    // The same file the log reads, found the same way: only in the installed
+    // resource folders (or where VELBRIN_LOG_CONF points), never the working folder.
+    std::string path;
+    if (!FindLogConfigurationFile(path))
+        return {};
+    std::ifstream file(path);
+    if (file)
+        return PerfLoggerSettings::ReadConfiguration(file);
     return {};
 }
 

@@ -23,7 +23,8 @@ namespace Velbrin {
 // Raised when a stored integer is wider than the type it is read into.
 class portable_binary_iarchive_exception : public boost::archive::archive_exception {
 public:
-    enum exception_code { incompatible_integer_size };
+    // A fixed underlying type: codes of other versions stay valid values.
+    enum exception_code : int { incompatible_integer_size };
 
     explicit portable_binary_iarchive_exception(exception_code code = incompatible_integer_size);
     const char* what() const noexcept override;

@@ -21,7 +21,8 @@ namespace Velbrin {
 // Raised when an output archive is asked for both byte orders at once.
 class portable_binary_oarchive_exception : public boost::archive::archive_exception {
 public:
-    enum exception_code { invalid_flags };
+    // A fixed underlying type: codes of other versions stay valid values.
+    enum exception_code : int { invalid_flags };
 
     explicit portable_binary_oarchive_exception(exception_code code = invalid_flags);
     const char* what() const noexcept override;

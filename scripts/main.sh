@@ -12,9 +12,12 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS
 cmake --build build-release -j "$JOBS"
 
 DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
-mkdir -p "$DATA_HOME/Velbrin"
-cp -r resources/. "$DATA_HOME/Velbrin/"
-echo "Resources installed in $DATA_HOME/Velbrin"
+# The plug-in looks for its resources in the maker's shared data folder, in the
+# folder named after the module.
+RES="$DATA_HOME/Velbrin/quarveleditor_vst3/resources"
+mkdir -p "$RES"
+cp -r resources/. "$RES/"
+echo "Resources installed in $RES"
 
 if [ -d build-release/quarveleditor_vst3.vst3 ]; then
   mkdir -p "$HOME/.vst3"

@@ -220,6 +220,31 @@ constexpr std::pair<std::string_view, EffectSelectors> kEffectSelectorRows[] = {
 static_assert(std::size(kEffectSelectorRows) == 12);
 static_assert(IsStrictlySortedByKey<std::pair<std::string_view, EffectSelectors>>(kEffectSelectorRows));
 
+// The distinct ids of a list of decimal texts, together with 0, in ascending order. The
+// messages are composed here so that they do not depend on the C++ library.
+std::set<int> ListedInstrumentIds(const std::vector<std::string>& idTexts)
+{
+    std::set<int> ids{0};
+    for (const std::string& text : idTexts) {
+        try {
+            ids.insert(std::stoi(text));
+        } catch (const std::invalid_argument&) {
+            throw std::invalid_argument("invalid stoi argument");
+        } catch (const std::out_of_range&) {
+            throw std::out_of_range("stoi argument out of range");
+        }
+    }
+    return ids;
+}
+
+// The entries an id takes in an instrument list: its number of variations, 1 without any.
+int32_t VariationCount(int id)
+{
+    const InstrumentVariations* variations =
+        id >= 0 ? InstrumentVariationTable.FindValue(static_cast<uint32_t>(id)) : nullptr;
+    return (variations == nullptr || variations->mNames.empty()) ? 1 : static_cast<int32_t>(variations->mNames.size());
+}
+
 constexpr bool NeverShowsGeneration(uint32_t id)
 {
     return id == 15 || id == 22 || id == 48 || id == 60 || id == 66;
@@ -313,16 +338,25 @@ const InstrumentVariations* FindInstrumentVariations(uint32_t id)
 
 int32_t CountInstrumentVariations(const std::vector<std::string>& idTexts)
 {
-    std::set<int> ids{0};
-    for (const std::string& text : idTexts)
-        ids.insert(std::stoi(text));
-
     int32_t count = 0;
-    for (int id : ids) {
-        const InstrumentVariations* variations = id >= 0 ? FindInstrumentVariations(static_cast<uint32_t>(id)) : nullptr;
-        count += (variations == nullptr || variations->mNames.empty()) ? 1 : static_cast<int32_t>(variations->mNames.size());
-    }
+    for (int id : ListedInstrumentIds(idTexts))
+        count += VariationCount(id);
     return count;
+}
+
+std::pair<int32_t, std::string> GetInstrumentEntry(const std::vector<std::string>& idTexts, uint32_t id)
+{
+    int32_t position = 0;
+    for (int listed : ListedInstrumentIds(idTexts)) {
+        if (listed >= 0 && static_cast<uint32_t>(listed) == id) {
+            const InstrumentVariations* variations = FindInstrumentVariations(id);
+            if (variations != nullptr && !variations->mNames.empty())
+                return {position, std::string(variations->mNames.front())};
+            return {position, GetInstrumentName(id)};
+        }
+        position += VariationCount(listed);
+    }
+    return {0, std::string()};
 }
 
 uint32_t GetInstrumentSuccessor(uint32_t id)
@@ -380,6 +414,11 @@ int32_t GetSlotCount(uint32_t id)
     default:
         return 0;
     }
+}
+
+std::string GetProgramDisplayName()
+{
+    return GetInstrumentName(kQuarvelInstrumentId);
 }
 
 } // namespace Velbrin::JuceVelbrinLib

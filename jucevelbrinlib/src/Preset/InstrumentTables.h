@@ -19,6 +19,7 @@ inline constexpr uint32_t kSonalith4InstrumentId = 1;
 inline constexpr uint32_t kChromavoxInstrumentId = 22;
 // This editor; the shared code treats its kind as that of the current product.
 inline constexpr uint32_t kQuarvelInstrumentId = 48;
+inline constexpr int32_t kQuarvelConnectInstrumentId = 48;
 // The third container of multi presets.
 inline constexpr uint32_t kMultiContainerInstrumentId = 50;
 // The preset player, fifth generation: the container whose slots hold single presets.
@@ -44,6 +45,8 @@ struct InstrumentEntry {
     std::string_view mSuffix; // put after the name in the full name
     std::string_view mWebId; // the product's identifier on the maker's web site
 };
+
+using InstrumentRecord = InstrumentEntry;
 
 // The variations an instrument can take and the parameter that selects them.
 struct InstrumentVariations {
@@ -103,6 +106,11 @@ const InstrumentVariations* FindInstrumentVariations(uint32_t id);
 // not a decimal number raises std::invalid_argument, one outside int range std::out_of_range.
 int32_t CountInstrumentVariations(const std::vector<std::string>& idTexts);
 
+// Position and name of `id` in the list that CountInstrumentVariations counts: the sum of
+// the counts of the listed ids below it, and its first variation name, else its name;
+// (0, "") when `id` is not in the list. Bad texts raise as there.
+std::pair<int32_t, std::string> GetInstrumentEntry(const std::vector<std::string>& idTexts, uint32_t id);
+
 // The next generation of `id`, or 0 when it has none.
 uint32_t GetInstrumentSuccessor(uint32_t id);
 // The current name of a renamed product; the name itself when it was not renamed.
@@ -117,5 +125,15 @@ EffectSelectors GetEffectSelectors(std::string_view instrumentName);
 std::pair<std::string, std::string> GetSlotPrefixAndName(int32_t slot, uint32_t id);
 // Slots of a container: 2 for ids 1, 7, 50 and 60, 12 for 13, 10 for 26, else 0.
 int32_t GetSlotCount(uint32_t id);
+
+// The program's display name, also a folder name of the preset database: id 48's name.
+std::string GetProgramDisplayName();
+
+// The same lookups under the names other callers know them by.
+inline std::string GetInstrumentDisplayName(uint32_t id) { return GetInstrumentShortName(id); }
+inline std::string GetInstrumentNameFromDisplayName(std::string_view text) { return GetInstrumentNameFromShortName(text); }
+inline int32_t CountInstrumentEntries(const std::vector<std::string>& idTexts) { return CountInstrumentVariations(idTexts); }
+inline int32_t GetNbSlots(uint32_t id) { return GetSlotCount(id); }
+inline std::pair<std::string, std::string> GetSlotNaming(int32_t slot, uint32_t id) { return GetSlotPrefixAndName(slot, id); }
 
 } // namespace Velbrin::JuceVelbrinLib

@@ -379,3 +379,43 @@ TEST(InstrumentTables, SlotCount)
     for (uint32_t id = 0; id < kInstrumentCount; ++id)
         EXPECT_EQ(IsContainerInstrument(id), id == 1 || id == 50 || id == 60) << id;
 }
+
+TEST(InstrumentTables, InstrumentListEntries)
+{
+    // 0 (Undefined), 22 (no variations), 26 (three), 79 (three); 26 listed twice counts once.
+    const std::vector<std::string> ids{"79", "26", "22", "26"};
+    EXPECT_EQ(CountInstrumentEntries(ids), 1 + 1 + 3 + 3);
+    using Entry = std::pair<int32_t, std::string>;
+    EXPECT_EQ(GetInstrumentEntry(ids, 0), (Entry{0, "Undefined"}));
+    EXPECT_EQ(GetInstrumentEntry(ids, 22), (Entry{1, "Chromavox"}));
+    EXPECT_EQ(GetInstrumentEntry(ids, 26), (Entry{2, std::string(FindInstrumentVariations(26)->mNames[0])}));
+    EXPECT_EQ(GetInstrumentEntry(ids, 79), (Entry{5, "Stereo"}));
+    EXPECT_EQ(GetInstrumentEntry(ids, 48), (Entry{0, ""}));
+    EXPECT_EQ(GetInstrumentEntry({"48"}, 48), (Entry{1, "Quarvel Connect"}));
+
+    try {
+        CountInstrumentEntries({"abc"});
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "invalid stoi argument");
+    }
+    try {
+        GetInstrumentEntry({"99999999999"}, 0);
+        FAIL();
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "stoi argument out of range");
+    }
+}
+
+TEST(InstrumentTables, NamesOtherCallersUse)
+{
+    EXPECT_EQ(GetProgramDisplayName(), "Quarvel Connect");
+    EXPECT_EQ(GetInstrumentDisplayName(60), "Multi");
+    EXPECT_EQ(GetInstrumentNameFromDisplayName("Multi"), "Sonalith");
+    EXPECT_EQ(GetNbSlots(13), 12);
+    EXPECT_EQ(GetSlotNaming(2, 60), (std::pair<std::string, std::string>{"_Slot2_", "Part 2"}));
+    EXPECT_EQ(kQuarvelConnectInstrumentId, 48);
+    const InstrumentRecord* record = FindInstrument(kQuarvelConnectInstrumentId);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mKind, kInstrumentKindEditor);
+}
