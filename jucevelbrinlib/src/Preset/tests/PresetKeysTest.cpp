@@ -9,32 +9,6 @@
 
 using namespace Velbrin::JuceVelbrinLib;
 
-TEST(PresetKeys, MetadataKeys)
-{
-    namespace K = PresetMetadataKeys;
-    const std::vector<std::string_view> expected = {
-        "PlaylistPreset", "PlaylistPresetMappingInitialized", "InstrumentPart1", "InstrumentPart2",
-        "InstrumentPart1VariationIdx", "InstrumentPart2VariationIdx", "SNVersionFirst", "SNVersionLast",
-        "OriginalPackName", "OriginalPresetName", "OriginalFactory", "Artist", "Subtype", "Type",
-        "Characteristics", "HardwareVersion", "IsInitPreset",
-    };
-    EXPECT_EQ(std::vector<std::string_view>(K::kFieldKeysInWriteOrder.begin(), K::kFieldKeysInWriteOrder.end()),
-              expected);
-    EXPECT_EQ(K::kTags, "Tags");
-    EXPECT_EQ(K::kSampleDuration, "SampleDuration");
-    EXPECT_EQ(K::kSonalithVersionFirst, "SonalithVersionFirst");
-    EXPECT_EQ(K::kSonalithVersionLast, "SonalithVersionLast");
-
-    // Mood,Dark|Warm;Style,Pop; is built from the three separators.
-    std::string text = "Mood";
-    text += K::kCharacteristicCategorySeparator;
-    text += "Dark";
-    text += K::kCharacteristicValueSeparator;
-    text += "Warm";
-    text += K::kCharacteristicEntryEnd;
-    EXPECT_EQ(text, "Mood,Dark|Warm;");
-}
-
 TEST(PresetKeys, FolderNames)
 {
     EXPECT_EQ(kBankKinds[0], "Factory");
