@@ -1,5 +1,7 @@
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
 
+#include "basictools/StringHelpers.h"
+
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -220,20 +222,12 @@ constexpr std::pair<std::string_view, EffectSelectors> kEffectSelectorRows[] = {
 static_assert(std::size(kEffectSelectorRows) == 12);
 static_assert(IsStrictlySortedByKey<std::pair<std::string_view, EffectSelectors>>(kEffectSelectorRows));
 
-// The distinct ids of a list of decimal texts, together with 0, in ascending order. The
-// messages are composed here so that they do not depend on the C++ library.
+// The distinct ids of a list of decimal texts, together with 0, in ascending order.
 std::set<int> ListedInstrumentIds(const std::vector<std::string>& idTexts)
 {
     std::set<int> ids{0};
-    for (const std::string& text : idTexts) {
-        try {
-            ids.insert(std::stoi(text));
-        } catch (const std::invalid_argument&) {
-            throw std::invalid_argument("invalid stoi argument");
-        } catch (const std::out_of_range&) {
-            throw std::out_of_range("stoi argument out of range");
-        }
-    }
+    for (const std::string& text : idTexts)
+        ids.insert(ParseDecimalInt(text));
     return ids;
 }
 
