@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/BlockIndexes.h"
 
 #include "basictools/CException.h"
-#include "basictools/xml_tools.h"
+#include "basictools/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +47,7 @@ std::string ReplaceBlockIndexes(const std::string& text, const std::string& para
         const std::string digits = paramName.substr(digitsStart, digitsEnd - digitsStart);
         int index = 0;
         try {
-            index = ParseStoi(digits);
+            index = ParseDecimalInt(digits);
         } catch (const std::exception&) {
             VELBRIN_THROW("Bad block index for parameter " + paramName + ": " + digits);
         }

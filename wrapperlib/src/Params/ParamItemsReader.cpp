@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Params/XmlParseContext.h"
 
 #include "basictools/CException.h"
+#include "basictools/StringHelpers.h"
 #include "basictools/CLog.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ const ItemList& GetPrecomputedFromToList(ItemList* listToFill, const XMLNode* it
     }
     std::int32_t value = nextValue;
     if (const XMLAttribute* first = itemNode->first_attribute("first-processor-value"))
-        value = ParseStoi(AttributeText(first));
+        value = ParseDecimalInt(AttributeText(first));
     if (to) {
         const long long direction = fromInt <= toInt ? 1 : -1;
         for (long long j = fromInt;; j += direction) {

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 
 #include "basictools/CException.h"
+#include "basictools/StringHelpers.h"
 #include "basictools/CLog.h"
 #include "basictools/XMLUtils.h"
 
@@ -38,7 +39,7 @@ public:
     }
     double Expression(ParamAttr index) const { return mContext.Evaluate(Text(index)); }
     float Float(ParamAttr index) const { return static_cast<float>(ParseLeadingDouble(Text(index))); }
-    int Integer(ParamAttr index) const { return ParseStoi(Text(index)); }
+    int Integer(ParamAttr index) const { return ParseDecimalInt(Text(index)); }
     // Sets or clears a bit from a boolean, when the attribute is present.
     template <std::size_t N>
     void BitFromBool(std::bitset<N>& bits, std::size_t bit, ParamAttr index, bool constantsAllowed) const
@@ -183,7 +184,7 @@ void ContentLoader::ReadParamNode(ParamDescriptor& descriptor, const XMLNode* no
     }
 
     if (read.Has(kAttrSingleId))
-        descriptor.mSingleId = ParseStoi(ReplaceBlockIndexes(read.Text(kAttrSingleId), name, -1));
+        descriptor.mSingleId = ParseDecimalInt(ReplaceBlockIndexes(read.Text(kAttrSingleId), name, -1));
 
     // MIDI learn.
     if (hostVisible || helper.mAllowAssignableInternalParam) {
@@ -207,7 +208,7 @@ void ContentLoader::ReadParamNode(ParamDescriptor& descriptor, const XMLNode* no
         if (read.Has(kAttrNbMapping))
             descriptor.mNbMapping = XMLUtils::Detail::FromEvaluated<std::uint64_t>(read.Expression(kAttrNbMapping));
         if (read.Has(kAttrMappedSlot))
-            descriptor.mMappedSlot = ParseStoi(ReplaceBlockIndexes(read.Text(kAttrMappedSlot), name, 0));
+            descriptor.mMappedSlot = ParseDecimalInt(ReplaceBlockIndexes(read.Text(kAttrMappedSlot), name, 0));
         descriptor.mMappingFlags.set(MappingFlag::kMapAssignable,
                                      read.Has(kAttrMapAssignable) ? read.Bool(kAttrMapAssignable) : true);
     }
