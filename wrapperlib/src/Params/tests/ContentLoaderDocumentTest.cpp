@@ -315,13 +315,24 @@ TEST_F(ContentLoaderDocumentTest, MappingTables)
     }
 }
 
-TEST_F(ContentLoaderDocumentTest, MappingTableValuesIgnoreTheProcessLocale)
+TEST_F(ContentLoaderDocumentTest, NumbersIgnoreTheProcessLocale)
 {
     const ScopedCommaLocale comma;
     ASSERT_TRUE(comma.IsActive());
-    ASSERT_EQ(LoadText(Doc("", "", "<mapping-table name=\"T\" values=\"0.5, 1.25\"/>")), MultiThreadLoader::kRead)
+    ASSERT_EQ(LoadText(Doc("<param name=\"x\" defaultvalnorm=\"0.25\" rpnscalefactor=\"1.5\" mapping-min=\"0.5\" "
+                           "mapping-max=\"2.5\"/><param name=\"r\"><item from=\"0.5\" nb=\"2\" step=\"0.25\"/></param>",
+                           "<param name=\"d\" datasize=\"4\" datainitval=\"0.75\"/>",
+                           "<mapping-table name=\"T\" values=\"0.5, 1.25\"/>")),
+              MultiThreadLoader::kRead)
         << AllLog();
     EXPECT_EQ(Desc().FindMappingTable("T")->GetMax(), 1.25f);
+    const ParamDescriptor* x = Find("x");
+    EXPECT_EQ(x->mDefaultValue.GetFloat(), 0.25f);
+    EXPECT_EQ(x->mRpnScaleFactor, 1.5f);
+    EXPECT_EQ(x->mMapping.GetMin(), 0.5f);
+    EXPECT_EQ(Find("r")->mItemList->mTexts, (std::vector<std::string>{"0.5", "0.75"}));
+    const float expected = 0.75f;
+    EXPECT_EQ(Find("d")->mDefaultValue, ParamValue(&expected, sizeof(expected)));
 }
 
 TEST_F(ContentLoaderDocumentTest, IncludedFiles)
