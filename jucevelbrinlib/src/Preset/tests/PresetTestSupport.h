@@ -103,6 +103,9 @@ protected:
     {
         PresetLogFixture::SetUp();
         CSingleton<Resources>::DestroyInstance();
+        // What the resources log when they start is not the tests' business.
+        Res();
+        TakeLines();
     }
     void TearDown() override
     {
