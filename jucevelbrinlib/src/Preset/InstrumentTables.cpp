@@ -2,292 +2,404 @@
 
 #include "basictools/StringHelpers.h"
 
+#include <initializer_list>
+#include <iterator>
 #include <set>
+#include <stdexcept>
 
 namespace Velbrin::JuceVelbrinLib {
 
+// name, generation, product code, kind, suffix, web id
+constexpr std::array<InstrumentEntry, kInstrumentCount> InstrumentTable{{
+    {"", 0, "", 0, "", ""}, // 0
+    {"Sonalith", 4, "sonalith2", 4, " ", "sonalith"}, // 1
+    {"Arvenn", 3, "arvenn3", 1, " V", "arvenn-v3"}, // 2
+    {"Tolvar", 3, "tolvar3", 1, " V", "tolvar-v3"}, // 3
+    {"Mirelle", 3, "mirelle3", 1, " V", "mirelle-v3"}, // 4
+    {"Kestrin", 3, "kestrin3", 1, " V", "kestrin-v3"}, // 5
+    {"Dravik", 3, "dravik3", 1, " V", "dravik-v3"}, // 6
+    {"Oruna", 3, "oruna3", 1, " V", "oruna-v3"}, // 7
+    {"Velsh", 2, "velsh2", 1, " V", "velsh-v2"}, // 8
+    {"Elmtone", 2, "elmtone2", 2, " V", "elmtone-v2"}, // 9
+    {"Velbrin Lab", 0, "velbrinlab", 0, "", "velbrin-lab"}, // 10
+    {"Harmwell Combo Organ", 2, "harmwellcomboorgan2", 3, " V", "harmwell-combo-organ-v2"}, // 11
+    {"Trissa", 2, "trissa2", 1, " V", "trissa-v2"}, // 12
+    {"Polvane", 2, "polvane2", 1, " V", "polvane-v2"}, // 13
+    {"Corvell", 1, "corvell", 3, " V", "corvell-v"}, // 14
+    {"Nimbra", 2, "nimbra2", 1, " V", "nimbra-v"}, // 15
+    {"Claviro", 1, "claviro", 2, " V", "claviro-v"}, // 16
+    {"Tinewood", 1, "tinewood", 2, " V", "tinewood-v"}, // 17
+    {"Vorhelm", 1, "vorhelm", 3, " V", "vorhelm-v"}, // 18
+    {"Quenta", 1, "quenta", 1, " V", "quenta-v"}, // 19
+    {"Rellion Ensemble", 1, "rellionensemble", 5, "", "rellion-ensemble"}, // 20
+    {"Marrowen Keys", 1, "marrowenkeys", 2, " V", "marrowen-keys-v"}, // 21
+    {"Chromavox", 5, "chromavox", 1, "", "chromavox"}, // 22
+    {"Feltorin", 1, "feltorin", 2, " V", "feltorin-v"}, // 23
+    {"Sequara Filter", 1, "sequarafilter", 5, "", "sequara-filter"}, // 24
+    {"Ostrel", 1, "ostrel", 1, " V", "ostrel-v"}, // 25
+    {"Vantic", 1, "vantic", 1, " V", "vantic-v"}, // 26
+    {"Morrenth", 1, "morrenth", 1, " V", "morrenth-v"}, // 27
+    {"Claviro", 2, "claviro2", 2, " V", "claviro-v2"}, // 28
+    {"Halden EQ", 1, "haldeneq", 5, "", "halden-eq"}, // 29
+    {"Kilnor EQ", 1, "kilnoreq", 5, "", "kilnor-eq"}, // 30
+    {"Orbessa Filter", 1, "orbessafilter", 5, "", "orbessa-filter"}, // 31
+    {"Quillan Filter", 1, "quillanfilter", 5, "", "quillan-filter"}, // 32
+    {"Plumera EQ", 1, "plumeraeq", 5, "", "plumera-eq"}, // 33
+    {"Velbrin Utility", 1, "velbrinutility", 0, "", "velbrin-utility"}, // 34
+    {"Jasperine", 1, "jasperine", 1, " V", "jasperine-v"}, // 35
+    {"Lumenna", 1, "lumenna", 1, " V", "lumenna-v"}, // 36
+    {"Caddrel", 1, "caddrel", 1, " V", "caddrel-v"}, // 37
+    {"Vorhelm", 2, "vorhelm2", 3, " V", "vorhelm-v2"}, // 38
+    {"Velbrin Tools", 1, "velbrintools", 0, "", "velbrin-tools"}, // 39
+    {"Emberly Compressor", 1, "emberlycompressor", 5, "", "emberly-compressor"}, // 40
+    {"Slatern Compressor", 1, "slaterncompressor", 5, "", "slatern-compressor"}, // 41
+    {"Nimbrel Compressor", 1, "nimbrelcompressor", 5, "", "nimbrel-compressor"}, // 42
+    {"Facetta Reverb", 1, "facettareverb", 5, "", "facetta-reverb"}, // 43
+    {"Tidrel Delay", 1, "tidreldelay", 5, "", "tidrel-delay"}, // 44
+    {"Griswen Delay", 1, "griswendelay", 5, "", "griswen-delay"}, // 45
+    {"Latteron Delay", 1, "latterondelay", 5, "", "latteron-delay"}, // 46
+    {"Pellisk Spring", 1, "pelliskspring", 5, "", "pellisk-spring"}, // 47
+    {"Quarvel Connect", 3, "quarveleditor", 6, "", "quarvel-connect"}, // 48
+    {"Harbrel Plate", 1, "harbrelplate", 5, "", "harbrel-plate"}, // 49
+    {"Velbrin Multi", 1, "velbrinmulti", 0, "", "velbrin-multi"}, // 50
+    {"Rivlet", 1, "rivlet", 1, " V", "rivlet-v"}, // 51
+    {"Soriel", 1, "soriel", 1, " V", "soriel-v"}, // 52
+    {"Talven", 1, "talven", 1, " V", "talven-v"}, // 53
+    {"Cindrel Chorus", 1, "cindrelchorus", 5, "", "cindrel-chorus"}, // 54
+    {"Prismel Flanger", 1, "prismelflanger", 5, "", "prismel-flanger"}, // 55
+    {"Hollind Phaser", 1, "hollindphaser", 5, "", "hollind-phaser"}, // 56
+    {"Wrenfield", 1, "wrenfield", 1, " V", "wrenfield-v"}, // 57
+    {"Oruna", 4, "oruna4", 1, " V", "oruna-v4"}, // 58
+    {"Tinewood", 2, "tinewood2", 2, " V", "tinewood-v2"}, // 59
+    {"Sonalith", 5, "sonalith2", 4, " V", "sonalith-v"}, // 60
+    {"Vaultra Chorus", 1, "vaultrachorus", 5, "", "vaultra-chorus"}, // 61
+    {"Fathra Delay", 1, "fathradelay", 5, "", "fathra-delay"}, // 62
+    {"Glintor Drive", 1, "glintordrive", 5, "", "glintor-drive"}, // 63
+    {"Miragel Reverb", 1, "miragelreverb", 5, "", "miragel-reverb"}, // 64
+    {"Astrell", 1, "astrell", 1, " V", "astrell-v"}, // 65
+    {"Tessavane", 2, "tessavane2", 6, "", "tessavane"}, // 66
+    {"Quarvel 12", 1, "quarvel12", 6, "", "quarvel-12"}, // 67
+    {"Dravessa", 1, "dravessa", 1, " V", "dravessa-v"}, // 68
+    {"Velbrin Sample Player", 1, "velbrinsampleplayer", 1, " V", "velbrin-sample-player-v"}, // 69
+    {"Ferrow", 1, "ferrow", 1, " V", "ferrow-v"}, // 70
+    {"Velbrin Link", 1, "velbrinlink", 0, "", "velbrin-link"}, // 71
+    {"Mirelle", 4, "mirelle4", 1, " V", "mirelle-v4"}, // 72
+    {"Claviro", 3, "claviro3", 2, " V", "claviro-v3"}, // 73
+    {"Loomer Echo", 1, "loomerecho", 5, "", "loomer-echo"}, // 74
+    {"Carrith", 1, "carrith", 1, " V", "carrith-v"}, // 75
+    {"Ripplet Tremolo", 1, "ripplettremolo", 5, "", "ripplet-tremolo"}, // 76
+    {"Stratavel Poly Ensemble", 1, "stratavelpolyensemble", 1, " V", "stratavel-poly-ensemble-v"}, // 77
+    {"Meridell String Machine", 1, "meridellstringmachine", 1, " V", "meridell-string-machine-v"}, // 78
+    {"Spirel Delay", 1, "spireldelay", 5, "", "spirel-delay"}, // 79
+    {"Cobaldine Reverb", 1, "cobaldinereverb", 5, "", "cobaldine-reverb"}, // 80
+    {"Quillow Saturator", 1, "quillowsaturator", 5, "", "quillow-saturator"}, // 81
+    {"Kobrin Analog Drums", 1, "kobrinanalogdrums", 1, " V", "kobrin-analog-drums-v"}, // 82
+    {"Basaltine Compressor", 1, "basaltinecompressor", 5, "", "basaltine-compressor"}, // 83
+    {"Halvard Wavetable Engine", 1, "halvardwavetableengine", 1, " V", "halvard-wavetable-engine-v"}, // 84
+    {"Vesperine Shimmer", 1, "vesperineshimmer", 5, "", "vesperine-shimmer"}, // 85
+    {"Pellucine Vector Synth", 1, "pellucinevectorsynth", 1, " V", "pellucine-vector-synth-v"}, // 86
+    {"Thistrel", 1, "thistrel", 1, " V", "thistrel-v"}, // 87
+    {"Elmtone", 3, "elmtone3", 2, " V", "elmtone-v3"}, // 88
+    {"Stratell Chorus", 1, "stratellchorus", 5, "", "stratell-chorus"}, // 89
+    {"Aurivel Reverb", 1, "aurivelreverb", 5, "", "aurivel-reverb"}, // 90
+    {"Orlen", 1, "orlen", 1, " V", "orlen-v"}, // 91
+    {"Pevrin", 1, "pevrin", 1, " V", "pevrin-v"}, // 92
+    {"Halorin Delay", 1, "halorindelay", 5, "", "halorin-delay"}, // 93
+    {"Tolvar", 4, "tolvar4", 1, " V", "tolvar-v4"}, // 94
+    {"Cascadel Phaser", 1, "cascadelphaser", 5, "", "cascadel-phaser"}, // 95
+    {"Corvane Modular System", 1, "corvanemodularsystem", 1, " V", "corvane-modular-system-v"}, // 96
+    {"Ysolde", 1, "ysolde", 1, " V", "ysolde-v"}, // 97
+    {"Marlowen", 1, "marlowen", 1, " V", "marlowen-v"}, // 98
+    {"Vaporel Echo", 1, "vaporelecho", 5, "", "vaporel-echo"}, // 99
+    {"Driftel Modulator", 1, "driftelmodulator", 5, "", "driftel-modulator"}, // 100
+    {"Zephyrine Granular Engine", 1, "zephyrinegranularengine", 1, " V", "zephyrine-granular-engine-v"}, // 101
+}};
+
 namespace {
 
-bool NeverShowsGeneration(int32_t id)
+// Checks of the table's shape against what the rest of the system relies on.
+constexpr bool KindsAre(int32_t kind, std::initializer_list<uint32_t> ids)
 {
-    return id == 15 || id == 22 || id == 48 || id == 60 || id == 66;
+    for (uint32_t id : ids) {
+        if (InstrumentTable[id].mKind != kind)
+            return false;
+    }
+    return true;
 }
 
-// The ascending set of the listed ids together with 0, and how many entries each has.
-std::set<int32_t> InstrumentListIds(const std::vector<std::string>& idTexts)
+constexpr int CountKind(int32_t kind)
 {
-    std::set<int32_t> ids{0};
+    int count = 0;
+    for (const InstrumentEntry& entry : InstrumentTable)
+        count += entry.mKind == kind ? 1 : 0;
+    return count;
+}
+
+static_assert(KindsAre(kInstrumentKindOther, {0, 10, 34, 39, 50, 71}));
+static_assert(KindsAre(kInstrumentKindOrgan, {11, 14, 18, 38}));
+static_assert(KindsAre(kInstrumentKindPiano, {9, 16, 17, 21, 23, 28, 59, 73, 88}));
+static_assert(KindsAre(kInstrumentKindPresetPlayer, {1, 60}));
+static_assert(KindsAre(kInstrumentKindEditor, {48, 66, 67}));
+static_assert(CountKind(kInstrumentKindOther) == 6 && CountKind(kInstrumentKindOrgan) == 4
+              && CountKind(kInstrumentKindPiano) == 9 && CountKind(kInstrumentKindPresetPlayer) == 2
+              && CountKind(kInstrumentKindEffect) == 36 && CountKind(kInstrumentKindEditor) == 3
+              && CountKind(kInstrumentKindInstrument) == 42);
+
+constexpr std::string_view kStereoMono[] = {"Stereo", "Mono"};
+constexpr std::string_view kStereoMonoToStereoMono[] = {"Stereo", "MonoToStereo", "Mono"};
+constexpr std::string_view kStereoMonoToStereo[] = {"Stereo", "MonoToStereo"};
+constexpr std::string_view kUndefined[] = {"Undefined"};
+constexpr std::string_view kVanticModes[] = {"Vantic Single", "Vantic Layer", "Vantic Split"};
+
+constexpr std::string_view kVariationsParameter = "Variations";
+constexpr InstrumentVariations kStereoMonoRow{kVariationsParameter, kStereoMono, 0};
+constexpr InstrumentVariations kThreeWayRow{kVariationsParameter, kStereoMonoToStereoMono, 0};
+constexpr InstrumentVariations kTwoWayRow{kVariationsParameter, kStereoMonoToStereo, 0};
+
+constexpr std::pair<uint32_t, InstrumentVariations> kVariationRows[] = {
+    {0, {"", kUndefined, 0}},
+    {20, kStereoMonoRow},
+    // The edit mode of the first voice selects the variation.
+    {26, {"Voice0_EditMode", kVanticModes, 0}},
+    {29, kStereoMonoRow},
+    {30, kStereoMonoRow},
+    {33, kStereoMonoRow},
+    {40, kStereoMonoRow},
+    {41, kStereoMonoRow},
+    {42, kStereoMonoRow},
+    {44, kStereoMonoRow},
+    {45, kStereoMonoRow},
+    {46, kStereoMonoRow},
+    {54, kStereoMonoRow},
+    {55, kStereoMonoRow},
+    {56, kStereoMonoRow},
+    {61, kStereoMonoRow},
+    {63, kStereoMonoRow},
+    {64, kStereoMonoRow},
+    {79, kThreeWayRow},
+    {90, kThreeWayRow},
+    {93, kThreeWayRow},
+    {95, kTwoWayRow},
+    {99, kThreeWayRow},
+    {100, kTwoWayRow},
+};
+static_assert(std::size(kVariationRows) == 24);
+static_assert(IsStrictlySortedByKey<std::pair<uint32_t, InstrumentVariations>>(kVariationRows));
+
+constexpr std::pair<uint32_t, uint32_t> kSuccessorRows[] = {
+    {1, 60}, {3, 94}, {4, 72}, {6, 68}, {7, 58}, {9, 88}, {16, 28}, {17, 59}, {18, 38}, {28, 73},
+};
+static_assert(IsStrictlySortedByKey<std::pair<uint32_t, uint32_t>>(kSuccessorRows));
+
+constexpr std::pair<std::string_view, std::string_view> kRenameRows[] = {
+    {"Dravik V3", "Dravessa V"},
+    {"Sonalith 4", "Sonalith V"},
+    {"Tidrel Tape Echo", "Tidrel Delay"},
+};
+static_assert(IsStrictlySortedByKey<std::pair<std::string_view, std::string_view>>(kRenameRows));
+
+constexpr std::pair<uint32_t, std::string_view> kShortNameRows[] = {
+    {11, "Harmwell CO"},  {60, "Multi"},       {69, "Sampler"},     {77, "Stratavel PE"}, {78, "Meridell SM"},
+    {82, "Kobrin AD"},    {84, "Halvard WE"},  {86, "Pellucine VS"}, {96, "Corvane MS"},  {101, "Zephyrine GE"},
+};
+static_assert(IsStrictlySortedByKey<std::pair<uint32_t, std::string_view>>(kShortNameRows));
+
+// Keyed by name, so every generation that bears the name shares the row.
+constexpr std::pair<std::string_view, EffectSelectors> kEffectSelectorRows[] = {
+    {InstrumentTable[14].mName, {4, 7}},
+    {InstrumentTable[9].mName, {6, 4}}, // and 88
+    {InstrumentTable[23].mName, {6, 4}},
+    {InstrumentTable[11].mName, {4, 7}},
+    {InstrumentTable[36].mName, {5, 4}},
+    {InstrumentTable[27].mName, {5, 4}},
+    {InstrumentTable[13].mName, {5, 4}},
+    {InstrumentTable[87].mName, {4, 7}},
+    {InstrumentTable[17].mName, {5, 6}}, // and 59
+    {InstrumentTable[12].mName, {6, 4}},
+    {InstrumentTable[18].mName, {4, 7}}, // and 38
+    {InstrumentTable[57].mName, {4, 7}},
+};
+static_assert(std::size(kEffectSelectorRows) == 12);
+static_assert(IsStrictlySortedByKey<std::pair<std::string_view, EffectSelectors>>(kEffectSelectorRows));
+
+// The distinct ids of a list of decimal texts, together with 0, in ascending order.
+std::set<int> ListedInstrumentIds(const std::vector<std::string>& idTexts)
+{
+    std::set<int> ids{0};
     for (const std::string& text : idTexts)
         ids.insert(ParseDecimalInt(text));
     return ids;
 }
 
-int32_t EntryCount(int32_t id)
+// The entries an id takes in an instrument list: its number of variations, 1 without any.
+int32_t VariationCount(int id)
 {
-    const auto& variations = GetInstrumentVariationTable();
-    auto it = variations.find(id);
-    if (it == variations.end() || it->second.mNames.empty())
-        return 1;
-    return static_cast<int32_t>(it->second.mNames.size());
+    const InstrumentVariations* variations =
+        id >= 0 ? InstrumentVariationTable.FindValue(static_cast<uint32_t>(id)) : nullptr;
+    return (variations == nullptr || variations->mNames.empty()) ? 1 : static_cast<int32_t>(variations->mNames.size());
+}
+
+constexpr bool NeverShowsGeneration(uint32_t id)
+{
+    return id == 15 || id == 22 || id == 48 || id == 60 || id == 66;
 }
 
 } // namespace
 
-const std::array<InstrumentRecord, kInstrumentCount>& GetInstrumentTable()
+constexpr ConstMap<uint32_t, InstrumentVariations> InstrumentVariationTable{kVariationRows};
+constexpr ConstMap<uint32_t, uint32_t> InstrumentSuccessorTable{kSuccessorRows};
+constexpr ConstMap<std::string_view, std::string_view> ProductRenameTable{kRenameRows};
+constexpr ConstMap<uint32_t, std::string_view> InstrumentShortNameTable{kShortNameRows};
+constexpr ConstMap<std::string_view, EffectSelectors> EffectSelectorTable{kEffectSelectorRows};
+
+const InstrumentEntry* FindInstrument(uint32_t id)
 {
-    // name, generation, product code, kind, suffix, web id
-    static const std::array<InstrumentRecord, kInstrumentCount> table{{
-        {"", 0, "", 0, "", ""}, // 0
-        {"Sonalith", 4, "sonalith2", 4, " ", "sonalith"}, // 1
-        {"Arvenn", 3, "arvenn3", 1, " V", "arvenn-v3"}, // 2
-        {"Tolvar", 3, "tolvar3", 1, " V", "tolvar-v3"}, // 3
-        {"Mirelle", 3, "mirelle3", 1, " V", "mirelle-v3"}, // 4
-        {"Kestrin", 3, "kestrin3", 1, " V", "kestrin-v3"}, // 5
-        {"Dravik", 3, "dravik3", 1, " V", "dravik-v3"}, // 6
-        {"Oruna", 3, "oruna3", 1, " V", "oruna-v3"}, // 7
-        {"Velsh", 2, "velsh2", 1, " V", "velsh-v2"}, // 8
-        {"Elmtone", 2, "elmtone2", 2, " V", "elmtone-v2"}, // 9
-        {"Velbrin Lab", 0, "velbrinlab", 0, "", "velbrin-lab"}, // 10
-        {"Harmwell Tonewheel", 2, "harmwelltonewheel2", 3, " V", "harmwell-tonewheel-v2"}, // 11
-        {"Trissa", 2, "trissa2", 1, " V", "trissa-v2"}, // 12
-        {"Polvane", 2, "polvane2", 1, " V", "polvane-v2"}, // 13
-        {"Corvell", 1, "corvell", 3, " V", "corvell-v"}, // 14
-        {"Nimbra", 2, "nimbra2", 1, " V", "nimbra-v"}, // 15
-        {"Claviro", 1, "claviro", 2, " V", "claviro-v"}, // 16
-        {"Tinewood", 1, "tinewood", 2, " V", "tinewood-v"}, // 17
-        {"Brassel", 1, "brassel", 3, " V", "brassel-v"}, // 18
-        {"Quenta", 1, "quenta", 1, " V", "quenta-v"}, // 19
-        {"Rell Chorus", 1, "rellchorus", 5, "", "rell-chorus"}, // 20
-        {"Marrow Keys", 1, "marrowkeys", 2, " V", "marrow-keys-v"}, // 21
-        {"Chromavox", 5, "chromavox", 1, "", "chromavox"}, // 22
-        {"Felton Grand", 1, "feltongrand", 2, " V", "felton-grand-v"}, // 23
-        {"Drift Delay", 1, "driftdelay", 5, "", "drift-delay"}, // 24
-        {"Ostrel", 1, "ostrel", 1, " V", "ostrel-v"}, // 25
-        {"Vantic", 1, "vantic", 1, " V", "vantic-v"}, // 26
-        {"Morrow", 1, "morrow", 1, " V", "morrow-v"}, // 27
-        {"Claviro", 2, "claviro2", 2, " V", "claviro-v2"}, // 28
-        {"Halden Phaser", 1, "haldenphaser", 5, "", "halden-phaser"}, // 29
-        {"Kiln Flanger", 1, "kilnflanger", 5, "", "kiln-flanger"}, // 30
-        {"Tessel Reverb", 1, "tesselreverb", 5, "", "tessel-reverb"}, // 31
-        {"Orbit Filter", 1, "orbitfilter", 5, "", "orbit-filter"}, // 32
-        {"Plume Compressor", 1, "plumecompressor", 5, "", "plume-compressor"}, // 33
-        {"Velbrin Utility", 1, "velbrinutility", 0, "", "velbrin-utility"}, // 34
-        {"Jasperine", 1, "jasperine", 1, " V", "jasperine-v"}, // 35
-        {"Lumen", 1, "lumen", 1, " V", "lumen-v"}, // 36
-        {"Caddis", 1, "caddis", 1, " V", "caddis-v"}, // 37
-        {"Brassel", 2, "brassel2", 3, " V", "brassel-v2"}, // 38
-        {"Velbrin Tools", 1, "velbrintools", 0, "", "velbrin-tools"}, // 39
-        {"Ember Distortion", 1, "emberdistortion", 5, "", "ember-distortion"}, // 40
-        {"Slate Delay", 1, "slatedelay", 5, "", "slate-delay"}, // 41
-        {"Nimbus Reverb", 1, "nimbusreverb", 5, "", "nimbus-reverb"}, // 42
-        {"Facet Equalizer", 1, "facetequalizer", 5, "", "facet-equalizer"}, // 43
-        {"Tide Chorus", 1, "tidechorus", 5, "", "tide-chorus"}, // 44
-        {"Grit Crusher", 1, "gritcrusher", 5, "", "grit-crusher"}, // 45
-        {"Lattice Phaser", 1, "latticephaser", 5, "", "lattice-phaser"}, // 46
-        {"Pulse Gate", 1, "pulsegate", 5, "", "pulse-gate"}, // 47
-        {"Quarvel Connect", 3, "quarveleditor", 6, "", "quarvel-connect"}, // 48
-        {"Harbor Limiter", 1, "harborlimiter", 5, "", "harbor-limiter"}, // 49
-        {"Stagebox", 1, "stagebox", 0, "", "stagebox"}, // 50
-        {"Rivlet", 1, "rivlet", 1, " V", "rivlet-v"}, // 51
-        {"Soriel", 1, "soriel", 1, " V", "soriel-v"}, // 52
-        {"Talven", 1, "talven", 1, " V", "talven-v"}, // 53
-        {"Cinder Overdrive", 1, "cinderoverdrive", 5, "", "cinder-overdrive"}, // 54
-        {"Prism Flanger", 1, "prismflanger", 5, "", "prism-flanger"}, // 55
-        {"Hollow Reverb", 1, "hollowreverb", 5, "", "hollow-reverb"}, // 56
-        {"Wrenfield", 1, "wrenfield", 1, " V", "wrenfield-v"}, // 57
-        {"Oruna", 4, "oruna4", 1, " V", "oruna-v4"}, // 58
-        {"Tinewood", 2, "tinewood2", 2, " V", "tinewood-v2"}, // 59
-        {"Sonalith", 5, "sonalith2", 4, " V", "sonalith-v"}, // 60
-        {"Vault Compressor", 1, "vaultcompressor", 5, "", "vault-compressor"}, // 61
-        {"Fathom Delay", 1, "fathomdelay", 5, "", "fathom-delay"}, // 62
-        {"Glint Chorus", 1, "glintchorus", 5, "", "glint-chorus"}, // 63
-        {"Mirage Reverb", 1, "miragereverb", 5, "", "mirage-reverb"}, // 64
-        {"Astrell", 1, "astrell", 1, " V", "astrell-v"}, // 65
-        {"Quarvel", 2, "quarvel2", 6, "", "quarvel"}, // 66
-        {"Quarvel Module", 1, "quarvelmodule", 6, "", "quarvel-module"}, // 67
-        {"Dravika", 1, "dravika", 1, " V", "dravika-v"}, // 68
-        {"Velbrin Sample Player", 1, "velbrinsampleplayer", 1, " V", "velbrin-sample-player-v"}, // 69
-        {"Ferrow", 1, "ferrow", 1, " V", "ferrow-v"}, // 70
-        {"Velbrin Link", 1, "velbrinlink", 0, "", "velbrin-link"}, // 71
-        {"Mirelle", 4, "mirelle4", 1, " V", "mirelle-v4"}, // 72
-        {"Claviro", 3, "claviro3", 2, " V", "claviro-v3"}, // 73
-        {"Loom Echo", 1, "loomecho", 5, "", "loom-echo"}, // 74
-        {"Carrick", 1, "carrick", 1, " V", "carrick-v"}, // 75
-        {"Ripple Tremolo", 1, "rippletremolo", 5, "", "ripple-tremolo"}, // 76
-        {"Stratos Poly Ensemble", 1, "stratospolyensemble", 1, " V", "stratos-poly-ensemble-v"}, // 77
-        {"Meridian String Machine", 1, "meridianstringmachine", 1, " V", "meridian-string-machine-v"}, // 78
-        {"Spire Delay", 1, "spiredelay", 5, "", "spire-delay"}, // 79
-        {"Cobalt Reverb", 1, "cobaltreverb", 5, "", "cobalt-reverb"}, // 80
-        {"Quill Saturator", 1, "quillsaturator", 5, "", "quill-saturator"}, // 81
-        {"Kobalt Analog Drums", 1, "kobaltanalogdrums", 1, " V", "kobalt-analog-drums-v"}, // 82
-        {"Basalt Compressor", 1, "basaltcompressor", 5, "", "basalt-compressor"}, // 83
-        {"Halvard Wavetable Engine", 1, "halvardwavetableengine", 1, " V", "halvard-wavetable-engine-v"}, // 84
-        {"Vesper Shimmer", 1, "vespershimmer", 5, "", "vesper-shimmer"}, // 85
-        {"Pellucid Vector Synth", 1, "pellucidvectorsynth", 1, " V", "pellucid-vector-synth-v"}, // 86
-        {"Thistle", 1, "thistle", 1, " V", "thistle-v"}, // 87
-        {"Elmtone", 3, "elmtone3", 2, " V", "elmtone-v3"}, // 88
-        {"Strata Chorus", 1, "stratachorus", 5, "", "strata-chorus"}, // 89
-        {"Aurora Reverb", 1, "aurorareverb", 5, "", "aurora-reverb"}, // 90
-        {"Orlen", 1, "orlen", 1, " V", "orlen-v"}, // 91
-        {"Pevrin", 1, "pevrin", 1, " V", "pevrin-v"}, // 92
-        {"Halo Delay", 1, "halodelay", 5, "", "halo-delay"}, // 93
-        {"Tolvar", 4, "tolvar4", 1, " V", "tolvar-v4"}, // 94
-        {"Cascade Phaser", 1, "cascadephaser", 5, "", "cascade-phaser"}, // 95
-        {"Corvane Modular System", 1, "corvanemodularsystem", 1, " V", "corvane-modular-system-v"}, // 96
-        {"Ysolde", 1, "ysolde", 1, " V", "ysolde-v"}, // 97
-        {"Marlow", 1, "marlow", 1, " V", "marlow-v"}, // 98
-        {"Vapor Echo", 1, "vaporecho", 5, "", "vapor-echo"}, // 99
-        {"Drift Modulator", 1, "driftmodulator", 5, "", "drift-modulator"}, // 100
-        {"Zephyrine Granular Engine", 1, "zephyrinegranularengine", 1, " V", "zephyrine-granular-engine-v"}, // 101
-    }};
-    return table;
+    return id < kInstrumentCount ? &InstrumentTable[id] : nullptr;
 }
 
-const std::map<int32_t, std::string>& GetInstrumentShortNameTable()
+int32_t GetInstrumentKind(uint32_t id)
 {
-    static const std::map<int32_t, std::string> table{
-        {11, "Harmwell TW"}, {60, "Multi"},       {69, "Sampler"},     {77, "Stratos PE"},  {78, "Meridian SM"},
-        {82, "Kobalt AD"},   {84, "Halvard WE"},  {86, "Pellucid VS"}, {96, "Corvane MS"}, {101, "Zephyrine GE"},
-    };
-    return table;
+    const InstrumentEntry* entry = FindInstrument(id);
+    return entry != nullptr ? entry->mKind : kInstrumentKindOther;
 }
 
-const std::map<int32_t, InstrumentVariations>& GetInstrumentVariationTable()
+bool IsEffectInstrument(uint32_t id)
 {
-    static const std::map<int32_t, InstrumentVariations> table = [] {
-        std::map<int32_t, InstrumentVariations> rows;
-        rows[0] = {"", {"Undefined"}, 0};
-        for (int32_t id : {20, 29, 30, 33, 40, 41, 42, 44, 45, 46, 54, 55, 56, 61, 63, 64})
-            rows[id] = {"Variations", {"Stereo", "Mono"}, 0};
-        for (int32_t id : {79, 90, 93, 99})
-            rows[id] = {"Variations", {"Stereo", "MonoToStereo", "Mono"}, 0};
-        for (int32_t id : {95, 100})
-            rows[id] = {"Variations", {"Stereo", "MonoToStereo"}, 0};
-        rows[26] = {"Voice0_EditMode", {"Vantic I", "Vantic II", "Vantic III"}, 0};
-        return rows;
-    }();
-    return table;
+    return GetInstrumentKind(id) == kInstrumentKindEffect;
 }
 
-const std::map<int32_t, int32_t>& GetInstrumentSuccessorTable()
+bool IsContainerInstrument(uint32_t id)
 {
-    static const std::map<int32_t, int32_t> table{
-        {1, 60}, {3, 94}, {4, 72}, {6, 68}, {7, 58}, {9, 88}, {16, 28}, {17, 59}, {18, 38}, {28, 73},
-    };
-    return table;
+    return id == kSonalith4InstrumentId || id == kMultiContainerInstrumentId || id == kSonalithVInstrumentId;
 }
 
-const std::map<std::string, std::string>& GetProductRenameTable()
+std::string GetInstrumentName(uint32_t id)
 {
-    static const std::map<std::string, std::string> table{
-        {"Sonalith 4", "Sonalith V"},
-        {"Dravik V3", "Dravika V"},
-        {"Drift Delay", "Fathom Delay"},
-    };
-    return table;
+    const InstrumentEntry* entry = FindInstrument(id);
+    return entry != nullptr ? std::string(entry->mName) : std::string();
 }
 
-const std::map<std::string, EffectSelectors>& GetEffectSelectorTable()
+std::string GetInstrumentShortName(uint32_t id)
 {
-    static const std::map<std::string, EffectSelectors> table = [] {
-        std::map<std::string, EffectSelectors> rows;
-        const std::pair<int32_t, EffectSelectors> byId[] = {
-            {9, {6, 4}},  {11, {4, 7}}, {12, {6, 4}}, {13, {5, 4}}, {14, {4, 7}}, {17, {5, 6}},
-            {18, {4, 7}}, {23, {6, 4}}, {27, {5, 4}}, {36, {5, 4}}, {57, {4, 7}}, {87, {4, 7}},
-        };
-        for (const auto& [id, selectors] : byId)
-            rows[GetInstrumentName(id)] = selectors;
-        return rows;
-    }();
-    return table;
+    if (const std::string_view* shortName = InstrumentShortNameTable.FindValue(id))
+        return std::string(*shortName);
+    return GetInstrumentName(id);
 }
 
-const InstrumentRecord* FindInstrument(int32_t id)
+std::string GetInstrumentNameFromShortName(std::string_view text)
 {
-    if (id < 0 || id >= kInstrumentCount)
-        return nullptr;
-    return &GetInstrumentTable()[static_cast<std::size_t>(id)];
-}
-
-std::string GetInstrumentName(int32_t id)
-{
-    const InstrumentRecord* record = FindInstrument(id);
-    return record ? record->mName : std::string();
-}
-
-std::string GetInstrumentShortName(int32_t id)
-{
-    const auto& shortNames = GetInstrumentShortNameTable();
-    auto it = shortNames.find(id);
-    return it != shortNames.end() ? it->second : GetInstrumentName(id);
-}
-
-std::string GetInstrumentNameFromShortName(const std::string& text)
-{
-    for (const auto& [id, shortName] : GetInstrumentShortNameTable())
+    for (const auto& [id, shortName] : InstrumentShortNameTable) {
         if (shortName == text)
             return GetInstrumentName(id);
-    return text;
+    }
+    return std::string(text);
 }
 
-int32_t GetInstrumentIdFromName(const std::string& text)
+uint32_t GetInstrumentIdFromName(std::string_view text)
 {
-    for (int32_t id = 0; id < kInstrumentCount; ++id)
-        if (GetInstrumentTable()[static_cast<std::size_t>(id)].mName == text)
+    for (uint32_t id = 0; id < kInstrumentCount; ++id) {
+        if (InstrumentTable[id].mName == text)
             return id;
-    return 0;
+    }
+    return kNoInstrumentId;
 }
 
-std::string GetInstrumentFullName(int32_t id, bool withGeneration)
+std::string GetInstrumentFullName(uint32_t id, bool withGeneration)
 {
-    const InstrumentRecord* record = FindInstrument(id);
-    if (!record || id == 0)
+    if (id == kNoInstrumentId || id >= kInstrumentCount)
         return {};
-    std::string name = record->mName + record->mSuffix;
-    if (!NeverShowsGeneration(id) && withGeneration && record->mGeneration > 1)
-        name += std::to_string(record->mGeneration);
+    const InstrumentEntry& entry = InstrumentTable[id];
+    std::string name(entry.mName);
+    name += entry.mSuffix;
+    if (!NeverShowsGeneration(id) && withGeneration && entry.mGeneration > 1)
+        name += std::to_string(entry.mGeneration);
     return name;
 }
 
-int32_t GetInstrumentIdFromFullName(const std::string& text)
+uint32_t GetInstrumentIdFromFullName(std::string_view text)
 {
-    for (int32_t id = 0; id < kInstrumentCount; ++id)
+    for (uint32_t id = 0; id < kInstrumentCount; ++id) {
         if (GetInstrumentFullName(id, true) == text)
             return id;
-    return 0;
+    }
+    return kNoInstrumentId;
+}
+
+const InstrumentVariations* FindInstrumentVariations(uint32_t id)
+{
+    return InstrumentVariationTable.FindValue(id);
 }
 
 int32_t CountInstrumentVariations(const std::vector<std::string>& idTexts)
 {
     int32_t count = 0;
-    for (int32_t id : InstrumentListIds(idTexts))
-        count += EntryCount(id);
+    for (int id : ListedInstrumentIds(idTexts))
+        count += VariationCount(id);
     return count;
 }
 
-std::pair<int32_t, std::string> GetInstrumentEntry(const std::vector<std::string>& idTexts, int32_t id)
+std::pair<int32_t, std::string> GetInstrumentEntry(const std::vector<std::string>& idTexts, uint32_t id)
 {
     int32_t position = 0;
-    for (int32_t listed : InstrumentListIds(idTexts)) {
-        if (listed == id) {
-            const auto& variations = GetInstrumentVariationTable();
-            auto it = variations.find(id);
-            if (it != variations.end() && !it->second.mNames.empty())
-                return {position, it->second.mNames.front()};
+    for (int listed : ListedInstrumentIds(idTexts)) {
+        if (listed >= 0 && static_cast<uint32_t>(listed) == id) {
+            const InstrumentVariations* variations = FindInstrumentVariations(id);
+            if (variations != nullptr && !variations->mNames.empty())
+                return {position, std::string(variations->mNames.front())};
             return {position, GetInstrumentName(id)};
         }
-        position += EntryCount(listed);
+        position += VariationCount(listed);
     }
     return {0, std::string()};
 }
 
-int32_t GetSlotCount(int32_t id)
+uint32_t GetInstrumentSuccessor(uint32_t id)
+{
+    const uint32_t* successor = InstrumentSuccessorTable.FindValue(id);
+    return successor != nullptr ? *successor : kNoInstrumentId;
+}
+
+std::string GetCurrentProductName(std::string_view productName)
+{
+    const std::string_view* current = ProductRenameTable.FindValue(productName);
+    return std::string(current != nullptr ? *current : productName);
+}
+
+EffectSelectors GetEffectSelectors(std::string_view instrumentName)
+{
+    const EffectSelectors* selectors = EffectSelectorTable.FindValue(instrumentName);
+    return selectors != nullptr ? *selectors : EffectSelectors{};
+}
+
+std::pair<std::string, std::string> GetSlotPrefixAndName(int32_t slot, uint32_t id)
+{
+    const std::string n = std::to_string(slot);
+    switch (id) {
+    case kSonalith4InstrumentId:
+    case kMultiContainerInstrumentId:
+    case kSonalithVInstrumentId:
+        if (slot <= 0)
+            return {};
+        return {"_Slot" + n + "_", "Part " + n};
+    case 4:
+        return {"Patch" + n + "_", "Patch " + std::to_string(static_cast<int64_t>(slot) + 1)};
+    case 7:
+        return {"PROG" + n + "_", slot == 0 ? "Upper" : "Lower"};
+    case 13:
+    case 26:
+        return {"Voice" + n + "_", "Voice " + std::to_string(static_cast<int64_t>(slot) + 1)};
+    default:
+        return {};
+    }
+}
+
+int32_t GetSlotCount(uint32_t id)
 {
     switch (id) {
-    case 1:
+    case kSonalith4InstrumentId:
     case 7:
-    case 50:
-    case 60:
+    case kMultiContainerInstrumentId:
+    case kSonalithVInstrumentId:
         return 2;
     case 13:
         return 12;
@@ -298,32 +410,9 @@ int32_t GetSlotCount(int32_t id)
     }
 }
 
-std::pair<std::string, std::string> GetSlotPrefixAndName(int32_t slot, int32_t id)
-{
-    const std::string number = std::to_string(static_cast<uint32_t>(slot));
-    const std::string next = std::to_string(static_cast<uint32_t>(slot) + 1u);
-    switch (id) {
-    case 1:
-    case 50:
-    case 60:
-        if (slot == 0)
-            return {};
-        return {"_Slot" + number + "_", "Part " + number};
-    case 4:
-        return {"Patch" + number + "_", "Patch " + next};
-    case 7:
-        return {"PROG" + number + "_", slot == 0 ? "Upper" : "Lower"};
-    case 13:
-    case 26:
-        return {"Voice" + number + "_", "Voice " + next};
-    default:
-        return {};
-    }
-}
-
 std::string GetProgramDisplayName()
 {
-    return "Quarvel Connect";
+    return GetInstrumentName(kQuarvelInstrumentId);
 }
 
 } // namespace Velbrin::JuceVelbrinLib

@@ -2,6 +2,8 @@
 #include "jucevelbrinlib/src/Preset/PresetBank.h"
 
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
+#include "jucevelbrinlib/src/Preset/PresetKeys.h"
+#include "jucevelbrinlib/src/Preset/PresetNameRules.h"
 #include "jucevelbrinlib/src/Preset/PresetDataStream.h"
 #include "jucevelbrinlib/src/Preset/PresetLog.h"
 #include "jucevelbrinlib/src/Preset/PresetPathNames.h"
@@ -31,7 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kChannel = "preset";
-constexpr const char* kBankImageName = "__Bank_Image";
 constexpr const char* kPictureExtension = ".png";
 constexpr std::size_t kPackNameMaxBytes = 24;
 // Instrument 66 shows pack names in a narrower field.
@@ -369,7 +370,7 @@ ExportResult Export(const std::wstring& bankPath, std::vector<PresetData>& prese
             id.mOriginalPresetName = id.mName;
             id.mIsFactory = false;
         }
-        const std::string entryName = id.BuildPresetPath(GetInstrumentName(id.mInstrumentId), false);
+        const std::string entryName = id.BuildPresetPath(GetInstrumentName(static_cast<uint32_t>(id.mInstrumentId)), false);
         if (entryName.empty()) {
             VELBRIN_LOG_ERROR(kChannel, "Preset ", id.mName, " could not be exported in the zip");
             return {false, "Cannot export preset " + id.mName};

@@ -14,11 +14,6 @@ namespace {
 
 constexpr float kParameterTolerance = 0.00001f;
 
-bool IsContainerInstrument(int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 void LogMissingSlot(uint32_t slot, std::size_t children)
 {
     VELBRIN_LOG_TEXT("preset", LogLevel::Info, "Cannot get instrument on slot ", slot, " - only ", children,
@@ -47,7 +42,7 @@ bool PresetData::operator!=(const PresetData& other) const
 
 int32_t PresetData::ResolveInstrumentId() const
 {
-    if (!IsContainerInstrument(mId.mInstrumentId))
+    if (!IsContainerInstrument(static_cast<uint32_t>(mId.mInstrumentId)))
         return mId.mInstrumentId;
     if (mId.IsTwoPartMulti())
         return kQuarvelConnectInstrumentId;
@@ -62,7 +57,7 @@ int32_t PresetData::ResolveInstrumentId() const
 
 int32_t PresetData::ResolveFirstSlotInstrumentId() const
 {
-    if (!IsContainerInstrument(mId.mInstrumentId) || mId.mMode == 1)
+    if (!IsContainerInstrument(static_cast<uint32_t>(mId.mInstrumentId)) || mId.mMode == 1)
         return mId.mInstrumentId;
     return mSlots.size() < 2 ? 0 : mSlots[0].mInstrumentId;
 }
@@ -90,15 +85,14 @@ int32_t PresetData::GetSlotVariationIndex(uint32_t slot) const
 bool PresetData::UpdateVariationIndexFromSlotParameter(uint32_t slot)
 {
     const int32_t instrument = slot == 1 ? mId.mInstrumentPart1 : slot == 2 ? mId.mInstrumentPart2 : mId.mInstrumentId;
-    const auto& table = GetInstrumentVariationTable();
-    const auto entry = table.find(instrument);
-    if (entry == table.end())
+    const InstrumentVariations* variations = FindInstrumentVariations(static_cast<uint32_t>(instrument));
+    if (!variations)
         return true;
     const std::string prefix = slot == 1 ? "_Slot1_" : slot == 2 ? "_Slot2_" : "";
-    const auto parameter = mParameters.find(prefix + entry->second.mParameterName);
+    const auto parameter = mParameters.find(prefix + std::string(variations->mParameterName));
     if (parameter == mParameters.end())
         return false;
-    const int32_t index = VariationIndexFromValue(parameter->second, entry->second.mNames.size());
+    const int32_t index = VariationIndexFromValue(parameter->second, variations->mNames.size());
     // Slots 1 and 2 exist on the container records callers use them on; a record
     // without that child still gets its part field.
     if (slot == 0) {

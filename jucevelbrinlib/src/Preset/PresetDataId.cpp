@@ -53,13 +53,13 @@ std::string PresetDataId::BuildPresetPath(const std::string& prefix, bool isFact
 
 std::string PresetDataId::GetRelativePresetPath() const
 {
-    return BuildPresetPath(GetInstrumentFullName(mInstrumentId, true), mIsFactory);
+    return BuildPresetPath(GetInstrumentFullName(static_cast<uint32_t>(mInstrumentId), true), mIsFactory);
 }
 
 std::string PresetDataId::ToString() const
 {
     std::string text = "p : " + mName + " sd : " + mSoundDesigner + " pk : " + mPack + " i : "
-        + GetInstrumentName(mInstrumentId) + " " + std::to_string(mVariationIndex) + " t : " + mTypeV2
+        + GetInstrumentName(static_cast<uint32_t>(mInstrumentId)) + " " + std::to_string(mVariationIndex) + " t : " + mTypeV2
         + " st : " + mSubtypeV2 + " m : " + (mMode == 0 ? "Single" : "Multi") + " c : [";
     for (const auto& [category, values] : mCharacteristics) {
         text += " [" + category + ", ";
@@ -81,7 +81,7 @@ nlohmann::json PresetDataId::ToJson() const
     if (!mIsFactory) {
         json["preset_name"] = mName;
         json["type_name"] = mTypeV2;
-        json["instrument_name"] = GetInstrumentName(mInstrumentId);
+        json["instrument_name"] = GetInstrumentName(static_cast<uint32_t>(mInstrumentId));
     }
     return json;
 }

@@ -22,11 +22,6 @@ constexpr uint32_t kSonalithSlotCount = 2;
 constexpr uint32_t kSecondSlotMappingOffset = 20;
 constexpr const char* kHardwareMappingKey = "__HW_Mapped__";
 
-bool IsContainerInstrument(int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -34,13 +29,13 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 std::string ContainerSlotPrefix(uint32_t slot)
 {
-    return GetSlotPrefixAndName(static_cast<int32_t>(slot), kSonalithInstrumentId).first;
+    return GetSlotPrefixAndName(static_cast<int32_t>(slot), kSonalithVInstrumentId).first;
 }
 
 // The container's version text: the generation of the container instrument.
 std::string ContainerVersionText()
 {
-    return std::to_string(GetInstrumentTable()[kSonalithInstrumentId].mGeneration);
+    return std::to_string(InstrumentTable[kSonalithInstrumentId].mGeneration);
 }
 
 // Adds `delta` to the number of a hardware-mapping text; "no mapping" (-1) and values
@@ -128,7 +123,7 @@ bool PresetData::ConvertSonalithSlotToPluginSingle(uint32_t slot, bool keepName)
         VELBRIN_LOG_TEXT(kChannel, LogLevel::Info, "Cannot convert slot 0 (Not supported) - ", mId.ToString());
         return false;
     }
-    if (!IsContainerInstrument(mId.mInstrumentId)) {
+    if (!IsContainerInstrument(static_cast<uint32_t>(mId.mInstrumentId))) {
         VELBRIN_LOG_ERROR(kChannel, "Can convert ONLY sonalith - ", mId.ToString());
         return false;
     }
@@ -212,7 +207,7 @@ bool PresetData::RemoveSlot(uint32_t slot)
         VELBRIN_LOG_ERROR(kChannel, "This preset is a Single - cannot remove slot - ", mId.ToString());
         return false;
     }
-    if (!IsContainerInstrument(mId.mInstrumentId)) {
+    if (!IsContainerInstrument(static_cast<uint32_t>(mId.mInstrumentId))) {
         VELBRIN_LOG_ERROR(kChannel, "Can remove slot ONLY on sonalith - ", mId.ToString());
         return false;
     }
@@ -243,12 +238,13 @@ bool PresetData::ConvertPresetChildXToChildY(int x, int y)
         VELBRIN_LOG_TEXT(kChannel, LogLevel::Info, "Do not convert when src and dest are identical");
         return false;
     }
-    if (GetSlotPrefixAndName(0, mId.mInstrumentId).first.empty()) {
+    const auto instrument = static_cast<uint32_t>(mId.mInstrumentId);
+    if (GetSlotPrefixAndName(0, instrument).first.empty()) {
         VELBRIN_LOG_ERROR(kChannel, "Cannot convert slot when no instrument specified - ", mId.ToString());
         return false;
     }
-    const std::string from = GetSlotPrefixAndName(x + 1, mId.mInstrumentId).first;
-    const std::string to = GetSlotPrefixAndName(y + 1, mId.mInstrumentId).first;
+    const std::string from = GetSlotPrefixAndName(x + 1, instrument).first;
+    const std::string to = GetSlotPrefixAndName(y + 1, instrument).first;
     MoveKeysBetweenPrefixes(mParameters, from, to);
     MoveKeysBetweenPrefixes(mStringParameters, from, to);
     return true;
@@ -258,13 +254,10 @@ bool PresetData::SetFxSelectorsFromFirstSlot()
 {
     if (mSlots.empty() || mId.mInstrumentId != kSonalithInstrumentId)
         return false;
-    EffectSelectors selectors{0, 0};
     const int32_t firstInstrument = mSlots[0].mInstrumentId;
-    if (firstInstrument != 0) {
-        const auto& table = GetEffectSelectorTable();
-        const auto it = table.find(GetInstrumentName(firstInstrument));
-        selectors = it != table.end() ? it->second : EffectSelectors{};
-    }
+    const EffectSelectors selectors = firstInstrument == 0
+        ? EffectSelectors{0, 0}
+        : GetEffectSelectors(GetInstrumentName(static_cast<uint32_t>(firstInstrument)));
     constexpr float kSelectorStep = 1.0f / 12.0f;
     mParameters["FX1_SELECTOR"] = static_cast<float>(selectors.mFirst) * kSelectorStep;
     mParameters["FX2_SELECTOR"] = static_cast<float>(selectors.mSecond) * kSelectorStep;
@@ -274,13 +267,11 @@ bool PresetData::SetFxSelectorsFromFirstSlot()
 bool PresetData::UpdateVariationIndexFromParameter()
 {
     mId.mVariationIndex = 0;
-    const auto& table = GetInstrumentVariationTable();
-    const auto entry = table.find(mId.mInstrumentId);
-    if (entry != table.end()) {
-        const auto parameter = mParameters.find(entry->second.mParameterName);
+    if (const InstrumentVariations* variations = FindInstrumentVariations(static_cast<uint32_t>(mId.mInstrumentId))) {
+        const auto parameter = mParameters.find(std::string(variations->mParameterName));
         if (parameter == mParameters.end())
             return false;
-        mId.mVariationIndex = VariationIndexFromValue(parameter->second, entry->second.mNames.size());
+        mId.mVariationIndex = VariationIndexFromValue(parameter->second, variations->mNames.size());
     }
     if (mId.mInstrumentId == 7)
         mId.mMode = mId.mVariationIndex != 0 ? 1 : 0;
@@ -307,7 +298,7 @@ PresetData MakePresetDataForSlot(const PresetDataId& id, const PresetData& sourc
         data.mId.mInstrumentId = instrumentId;
         if (instrumentId == 26)
             data.mId.mMode = 1;
-        const int32_t slotCount = GetSlotCount(instrumentId);
+        const int32_t slotCount = GetSlotCount(static_cast<uint32_t>(instrumentId));
         if (slotCount != 0 && data.mId.mMode == 1) {
             data.mSlots.resize(static_cast<std::size_t>(slotCount));
             if (instrumentId != kSonalithInstrumentId) {

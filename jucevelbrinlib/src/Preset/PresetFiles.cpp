@@ -4,6 +4,8 @@
 #include "jucevelbrinlib/src/Preset/PresetFiles.h"
 
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
+#include "jucevelbrinlib/src/Preset/PresetClassification.h"
+#include "jucevelbrinlib/src/Preset/PresetKeys.h"
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 #include "jucevelbrinlib/src/Preset/PresetDataStream.h"
 #include "jucevelbrinlib/src/Preset/PresetLog.h"
@@ -29,10 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFactoryEditFolder = "FactoryEdit";
-constexpr const char* kFactoryPackName = "Factory";
-constexpr const char* kVintageFactoryPackName = "Vintage Factory";
-
 fs::path FileSystemPath(const std::string& path)
 {
     return fs::path(ToGenericPath(path));
@@ -50,11 +48,6 @@ std::string QuotedPath(const std::string& path)
 [[noreturn]] void ThrowOutputStreamError()
 {
     throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error);
-}
-
-bool IsContainerInstrument(int32_t id)
-{
-    return id == 1 || id == 50 || id == 60;
 }
 
 // A preset file being replaced: the record goes to a temporary file in the target's
@@ -126,7 +119,7 @@ private:
 void FillPartFields(PresetData& data)
 {
     PresetDataId& id = data.mId;
-    if (!IsContainerInstrument(id.mInstrumentId) || id.mInstrumentPart1 != 0 || id.mInstrumentPart2 != 0)
+    if (!IsContainerInstrument(static_cast<uint32_t>(id.mInstrumentId)) || id.mInstrumentPart1 != 0 || id.mInstrumentPart2 != 0)
         return;
     id.mInstrumentPart1 = data.GetSlotInstrumentId(1);
     id.mInstrumentPart2 = data.GetSlotInstrumentId(2);
@@ -351,9 +344,8 @@ std::string GetDefaultPresetPath(const std::string& variationName)
     const std::string resourcesFolder = resources->PeekResourcesFolder();
     const std::string base =
         resourcesFolder.empty() ? resources->GetMakerDataFolder() : GetParentFolder(resourcesFolder);
-    const InstrumentRecord* product = FindInstrument(kQuarvelConnectInstrumentId);
-    const bool variesByName = product && product->mKind == kInstrumentKindEffect
-        && GetInstrumentVariationTable().count(kQuarvelConnectInstrumentId) != 0;
+    const bool variesByName =
+        IsEffectInstrument(kQuarvelInstrumentId) && FindInstrumentVariations(kQuarvelInstrumentId) != nullptr;
     return base + "/tmp/defaultpreset" + (variesByName ? variationName : std::string()) + ".pref";
 }
 
@@ -365,9 +357,9 @@ std::string GetFactoryModifiedInfoPath(const std::string& presetPath)
     const fs::path instrumentFolder = kindFolder.parent_path();
     const fs::path root = instrumentFolder.parent_path();
     fs::path pack = packFolder.filename();
-    if (pack == kVintageFactoryPackName)
-        pack = kFactoryPackName;
-    fs::path info = root / kFactoryEditFolder / instrumentFolder.filename() / kindFolder.filename() / pack;
+    if (pack == VintageFactoryPackName)
+        pack = FactoryPackName;
+    fs::path info = root / kFactoryEditFolderName / instrumentFolder.filename() / kindFolder.filename() / pack;
     info /= file.filename().string() + ".info";
     return info.generic_string();
 }

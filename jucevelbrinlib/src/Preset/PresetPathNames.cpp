@@ -11,17 +11,6 @@ bool IsSafePathComponent(std::string_view name)
     return name.find_first_of("/\\") == std::string_view::npos && zip::IsSafeEntryName(name);
 }
 
-std::string CutToByteLimit(std::string_view text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    std::size_t cut = maxBytes;
-    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut));
-}
-
 std::string TrimBlankCharacters(std::string_view text)
 {
     constexpr std::string_view kBlanks = " \t\n\v\f\r";

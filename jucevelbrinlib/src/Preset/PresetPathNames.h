@@ -1,7 +1,6 @@
 #pragma once
 // Names that become parts of file paths (preset names, pack names, files carried in a
-// bank): which of them may stand as one path component, and cutting them to a byte
-// length without splitting a character.
+// bank): which of them may stand as one path component, and trimming them.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,10 +11,6 @@ namespace Velbrin::JuceVelbrinLib {
 // no "/" or "\", no NUL, no drive letter, and not "." or ".." (nor a run of dots and
 // blanks, which Windows reads as "..").
 bool IsSafePathComponent(std::string_view name);
-
-// The first `maxBytes` bytes of a UTF-8 text, shortened further so that the cut does
-// not fall inside a multi-byte character.
-std::string CutToByteLimit(std::string_view text, std::size_t maxBytes);
 
 // The text without leading and trailing blanks, tabs, line feeds, vertical tabs, form
 // feeds and carriage returns.
