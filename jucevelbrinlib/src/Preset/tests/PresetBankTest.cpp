@@ -117,7 +117,11 @@ TEST_F(PresetBank, ExportFactoryPresetAsUserPreset)
     std::vector<PresetDataId> failed;
     ASSERT_TRUE(Import(Bank(), imported, failed, nullptr));
     ASSERT_EQ(imported.size(), 1u);
-    EXPECT_TRUE(imported[0] == presets[0]);
+    // Imported identities are brought to the current vocabulary.
+    PresetData expected = presets[0];
+    expected.mId.UpdateToCurrentVersion();
+    EXPECT_EQ(imported[0].mId.mTypeV2, "Unknown");
+    EXPECT_TRUE(imported[0] == expected);
     EXPECT_TRUE(imported[0].mId.mOriginalFactory);
     EXPECT_TRUE(failed.empty());
 }
