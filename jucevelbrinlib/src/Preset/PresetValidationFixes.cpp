@@ -123,4 +123,9 @@ bool FixMacroMinMax(PresetData& preset)
     return changed;
 }
 
+bool RemoveCorruptedMainSlotMacros(PresetData& preset)
+{
+    return preset.RemoveMacrosParameters(0);
+}
+
 } // namespace Velbrin::JuceVelbrinLib
