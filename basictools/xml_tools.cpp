@@ -50,8 +50,10 @@ std::string AttributeValueOrEmpty(const XMLNode* node, std::string_view name)
     return attribute ? std::string(ValueOf(attribute)) : std::string();
 }
 
+} // namespace
+
 // Standard string-to-int conversion with the system's own error texts.
-int ToInt(const std::string& text)
+int ParseStoi(const std::string& text)
 {
     try {
         return std::stoi(text);
@@ -91,8 +93,6 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
     }
     return true;
 }
-
-} // namespace
 
 // ---- Reading attributes ---------------------------------------------------------------
 
@@ -176,9 +176,9 @@ bool ReadVersionAttribute(const XMLNode* node, int& major, int& minor, int& patc
     const std::size_t second = version.find('.', first + 1);
     if (second == std::string::npos)
         VELBRIN_THROW("Version without 2 . : " + version);
-    major = ToInt(version.substr(0, first));
-    minor = ToInt(version.substr(first + 1, second - first - 1));
-    patch = ToInt(version.substr(second + 1));
+    major = ParseStoi(version.substr(0, first));
+    minor = ParseStoi(version.substr(first + 1, second - first - 1));
+    patch = ParseStoi(version.substr(second + 1));
     return true;
 }
 
