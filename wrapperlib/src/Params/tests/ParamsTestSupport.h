@@ -1,0 +1,83 @@
+#pragma once
+// Helpers of the parameter tests: a log that writes every channel at debug into a
+// temporary file and hands the lines to a collector, and small XML fixture files.
+#include "basictools/tests/LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Velbrin::Testing {
+
+class LogCaptureFixture : public LogFixture {
+protected:
+    void SetUp() override
+    {
+        LogFixture::SetUp();
+        Configure(FileConfiguration("internal debug\nparameters debug\ndescription debug\ngui debug\n"
+                                    "timing debug\nmidi debug\n"));
+        Log()->SetOutput(&mSink);
+    }
+    void TearDown() override
+    {
+        Log()->SetOutput(nullptr);
+        LogFixture::TearDown();
+    }
+
+    std::vector<std::string> LogLines() { return mSink.Lines(); }
+    // Number of log lines that contain the text.
+    std::size_t CountLog(const std::string& text)
+    {
+        const auto lines = mSink.Lines();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+    std::string AllLog()
+    {
+        std::string all;
+        for (const auto& line : mSink.Lines())
+            all += line;
+        return all;
+    }
+
+    CollectingSink mSink;
+};
+
+// Switches LC_NUMERIC to a German locale (decimal comma) for one scope, compiling it
+// once per process into a temporary folder. IsActive is false when that failed.
+class ScopedCommaLocale {
+public:
+    ScopedCommaLocale()
+    {
+        static TempFolder folder;
+        static const bool compiled = std::system(("localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8") +
+                                                  "' > /dev/null 2>&1")
+                                                     .c_str()) == 0;
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        mPrevious = previous ? previous : "C";
+        if (!compiled)
+            return;
+        setenv("LOCPATH", folder.Str().c_str(), 1);
+        mActive = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~ScopedCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, mPrevious.c_str());
+        unsetenv("LOCPATH");
+    }
+    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+
+    bool IsActive() const { return mActive; }
+
+private:
+    std::string mPrevious;
+    bool mActive = false;
+};
+
+} // namespace Velbrin::Testing
