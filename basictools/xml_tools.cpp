@@ -55,17 +55,6 @@ std::string AttributeValueOrEmpty(const XMLNode* node, std::string_view name)
 
 } // namespace
 
-// Older names of the shared decimal parser and atomic writer, kept for their callers.
-int ParseStoi(const std::string& text)
-{
-    return ParseDecimalInt(text);
-}
-
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view content)
-{
-    return WriteFileAtomically(path, content);
-}
-
 // ---- Reading attributes ---------------------------------------------------------------
 
 std::string GetAttributeNameFromId(int id)

@@ -53,10 +53,6 @@ void CheckRequiredAttribute(const XMLAttribute* attribute, const char* file, int
 // throw CException, unreadable numbers std::invalid_argument or std::out_of_range.
 bool ReadVersionAttribute(const XMLNode* node, int& major, int& minor, int& patch);
 
-// std::stoi with the system's own error texts: std::invalid_argument "invalid stoi
-// argument" and std::out_of_range "stoi argument out of range".
-int ParseStoi(const std::string& text);
-
 // ---- Iterating children -----------------------------------------------------------------
 
 // Forward range over the children of a node that carry one name, in document order; an
@@ -122,9 +118,6 @@ XMLNode* CreateXMLRootNode(XMLDocument* document);
 // Prints the document (indented) to the file; false when it cannot be written. The file
 // is written under a temporary name and renamed, so a failed save leaves the old file.
 bool SaveXMLDocument(const std::filesystem::path& path, const XMLDocument* document);
-// Writes the whole content under a temporary name beside the file and renames it over
-// the file, so that a failed write never leaves a truncated file behind.
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view content);
 // Parses a text into a new document named "<string>" (full flags on request).
 std::unique_ptr<ParsedXMLDocument> ParseXMLString(std::string text, bool fullParse = false);
 

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/PathComponentName.h"
 
-#include "basictools/xml_tools.h"
+#include "basictools/FileHelpers.h"
 
 namespace Velbrin::WrapperLib {
 
@@ -58,7 +58,7 @@ std::string FormatParamNamesXml(std::int32_t key)
 
 bool WriteParamNamesXml(const std::filesystem::path& path, std::int32_t key)
 {
-    return WriteFileReplacing(path, FormatParamNamesXml(key));
+    return WriteFileAtomically(path, FormatParamNamesXml(key));
 }
 
 std::string MakeParamNamesFileName(std::string_view baseName)

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamNumbers.h"
 
-#include "basictools/xml_tools.h"
+#include "basictools/StringHelpers.h"
 
 #include "ParamsTestSupport.h"
 
@@ -110,11 +110,11 @@ TEST(ParamNumbersTest, TextsIgnoreTheProcessLocale)
 
 TEST(ParamNumbersTest, IntegerReaders)
 {
-    EXPECT_EQ(ParseStoi(" 42x"), 42);
+    EXPECT_EQ(ParseDecimalInt(" 42x"), 42);
     EXPECT_THROW(
         {
             try {
-                ParseStoi("x");
+                ParseDecimalInt("x");
             } catch (const std::invalid_argument& e) {
                 EXPECT_STREQ(e.what(), "invalid stoi argument");
                 throw;
@@ -124,7 +124,7 @@ TEST(ParamNumbersTest, IntegerReaders)
     EXPECT_THROW(
         {
             try {
-                ParseStoi("99999999999");
+                ParseDecimalInt("99999999999");
             } catch (const std::out_of_range& e) {
                 EXPECT_STREQ(e.what(), "stoi argument out of range");
                 throw;

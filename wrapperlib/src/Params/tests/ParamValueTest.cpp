@@ -9,16 +9,8 @@
 namespace Velbrin::WrapperLib {
 namespace {
 
+using Testing::Bytes;
 using Testing::LogCaptureFixture;
-
-std::vector<std::uint8_t> Bytes(const ParamValue& value)
-{
-    const void* data = nullptr;
-    std::uint32_t size = 0;
-    value.GetData(data, size);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    return std::vector<std::uint8_t>(bytes, bytes + size);
-}
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed)
 {

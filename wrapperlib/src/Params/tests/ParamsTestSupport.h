@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the parameter tests: a log that writes every channel at debug into a
 // temporary file and hands the lines to a collector, and small XML fixture files.
+#include "wrapperlib/src/Params/ParamValue.h"
+
 #include "basictools/tests/LogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,16 @@
 #include <vector>
 
 namespace Velbrin::Testing {
+
+// The bytes of a value (the float's four bytes for a number).
+inline std::vector<std::uint8_t> Bytes(const WrapperLib::ParamValue& value)
+{
+    const void* data = nullptr;
+    std::uint32_t size = 0;
+    value.GetData(data, size);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return std::vector<std::uint8_t>(bytes, bytes + size);
+}
 
 class LogCaptureFixture : public LogFixture {
 protected:
