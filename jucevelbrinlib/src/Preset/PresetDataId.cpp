@@ -1,7 +1,12 @@
 #include "jucevelbrinlib/src/Preset/PresetDataId.h"
 
+#include "jucevelbrinlib/src/Preset/InstrumentTables.h"
+#include "jucevelbrinlib/src/Preset/PresetPathNames.h"
+
+#include "basictools/CLog.h"
 #include "basictools/StringHelpers.h"
-#include "basictools/StringHelpers.h"
+
+#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -25,6 +30,10 @@ bool PresetDataId::operator==(const PresetDataId& other) const
 
 std::string PresetDataId::BuildPresetPath(const std::string& prefix, bool isFactory) const
 {
+    if (!(mPack.empty() || IsSafePathComponent(mPack)) || !(mName.empty() || IsSafePathComponent(mName))) {
+        VELBRIN_LOG_ERROR("preset", "Unsafe pack or preset name in a preset path: ", ToString());
+        return {};
+    }
     std::string path = prefix;
     auto append = [&path](const std::string& component) {
         if (component.empty())
@@ -40,6 +49,51 @@ std::string PresetDataId::BuildPresetPath(const std::string& prefix, bool isFact
         if (c == '\\')
             c = '/';
     return path;
+}
+
+std::string PresetDataId::GetRelativePresetPath() const
+{
+    return BuildPresetPath(GetInstrumentFullName(static_cast<uint32_t>(mInstrumentId), true), mIsFactory);
+}
+
+std::string PresetDataId::ToString() const
+{
+    std::string text = "p : " + mName + " sd : " + mSoundDesigner + " pk : " + mPack + " i : "
+        + GetInstrumentName(static_cast<uint32_t>(mInstrumentId)) + " " + std::to_string(mVariationIndex) + " t : " + mTypeV2
+        + " st : " + mSubtypeV2 + " m : " + (mMode == 0 ? "Single" : "Multi") + " c : [";
+    for (const auto& [category, values] : mCharacteristics) {
+        text += " [" + category + ", ";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                text += ", ";
+            text += values[i];
+        }
+        text += "] ";
+    }
+    text += std::string("] (") + (mIsFactory ? "Factory" : "User") + ")";
+    return text;
+}
+
+nlohmann::json PresetDataId::ToJson() const
+{
+    nlohmann::json json = nlohmann::json::object();
+    json["path"] = GetRelativePresetPath();
+    if (!mIsFactory) {
+        json["preset_name"] = mName;
+        json["type_name"] = mTypeV2;
+        json["instrument_name"] = GetInstrumentName(static_cast<uint32_t>(mInstrumentId));
+    }
+    return json;
+}
+
+bool PresetDataId::IsTwoPartMulti() const
+{
+    return mMode == 1 && (mInstrumentId == 1 || mInstrumentId == 60) && mInstrumentPart1 != 0 && mInstrumentPart2 != 0;
+}
+
+bool PresetDataId::HasNoPartInstrument() const
+{
+    return mInstrumentPart1 == 0 && mInstrumentPart2 == 0;
 }
 
 void PresetDataId::WriteMirroredAttributes()
@@ -114,6 +168,21 @@ void PresetDataId::ReadMirroredAttributes()
         mCharacteristics.clear();
     mHardwareVersion = number(K::kHardwareVersion, -1);
     mIsInitPreset = number(K::kIsInitPreset, -1);
+}
+
+void StampSonalithVersions(int32_t instrumentId, PresetDataId& id, bool alsoLast)
+{
+    if (instrumentId != 60)
+        return;
+    if (id.mIsFactory && id.mSonalithVersionFirst.empty())
+        id.mSonalithVersionFirst = kProgramVersionText;
+    if (alsoLast)
+        id.mSonalithVersionLast = kProgramVersionText;
+}
+
+void AddToListMap(const std::string& value, const std::string& key, CharacteristicsMap& map)
+{
+    map[key].push_back(value);
 }
 
 std::string EncodeCharacteristics(const CharacteristicsMap& characteristics)

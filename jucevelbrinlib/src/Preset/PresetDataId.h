@@ -1,6 +1,8 @@
 #pragma once
 // The identity of a preset: what it is (name, pack, instrument, designer,
 // classification, flags) and, mirrored from its attribute map, its optional fields.
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,8 +26,33 @@ public:
     bool operator!=(const PresetDataId& other) const { return !(*this == other); }
 
     // prefix / ("Factory" | "User") / pack / name, with forward slashes only; empty
-    // components are skipped and no separator is doubled.
+    // components are skipped and no separator is doubled. A pack or preset name that
+    // could leave its folder (a separator, "..", a drive letter, see
+    // IsSafePathComponent) gives an empty text and an error line on "preset".
     std::string BuildPresetPath(const std::string& prefix, bool isFactory) const;
+    // Full instrument name / BuildPresetPath("", mIsFactory): "Quarvel Connect/User/
+    // Bank A/Lead 1". Without instrument it starts with "Factory" or "User"; empty when
+    // BuildPresetPath refuses the names.
+    std::string GetRelativePresetPath() const;
+
+    // "p : <name> sd : <designer> pk : <pack> i : <instrument> <variation> t : <type>
+    // st : <subtype> m : Single|Multi c : [ [<category>, <values>] ...] (Factory|User)",
+    // the form log lines give identities in.
+    std::string ToString() const;
+    // {"path": GetRelativePresetPath()}, plus "preset_name", "type_name" and
+    // "instrument_name" for a user preset: how favourites, tags and playlists refer to
+    // a preset. Include <nlohmann/json.hpp> to use the result.
+    nlohmann::json ToJson() const;
+
+    // Mode 1, a container of id 1 or 60, and both part instruments set.
+    bool IsTwoPartMulti() const;
+    // Neither part instrument is set.
+    bool HasNoPartInstrument() const;
+
+    // Brings type, subtype and characteristics to the current vocabulary (the identity
+    // step of the version upgrade). Always true. A variation index past the variation
+    // names of instrument 16 or 28 throws std::out_of_range.
+    bool UpdateToCurrentVersion();
 
     // Brings mAttributes in line with the mirrored members (done before archiving).
     void WriteMirroredAttributes();
@@ -76,6 +103,17 @@ public:
     std::string mTypeV2;
     CharacteristicsMap mCharacteristics;
 };
+
+// The version text of this program.
+inline constexpr const char* kProgramVersionText = "3.1.1.1188";
+
+// For instrument 60 only: sets the first preset-player version of a factory preset that
+// has none, and the last one when `alsoLast` is set, to this program's version.
+void StampSonalithVersions(int32_t instrumentId, PresetDataId& id, bool alsoLast);
+
+// Appends `value` to the list under `key`, creating the list when absent (duplicates
+// are kept).
+void AddToListMap(const std::string& value, const std::string& key, CharacteristicsMap& map);
 
 // The "Characteristics" attribute text: per category "name,v1|v2;" in key order.
 std::string EncodeCharacteristics(const CharacteristicsMap& characteristics);
