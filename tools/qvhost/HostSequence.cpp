@@ -635,17 +635,41 @@ void Session::StateRoundTrip(IComponent* component, IEditController* controller,
         Expect(controller->setState(&controllerSaved) == kResultOk, "the controller's setState failed");
     }
     const auto after = ReadValues(controller);
+    // A parameter that the state does not keep stays as it was set: the state must not
+    // depend on it (setting it back to the saved value leaves the saved state as it is).
+    int notKept = 0;
     for (const auto& [id, value] : before) {
-        Expect(std::fabs(after.at(id) - value) < 1e-9, "parameter " + std::to_string(id) + " restored as " +
-                                                           std::to_string(after.at(id)) + " instead of " +
-                                                           std::to_string(value));
+        if (std::fabs(after.at(id) - value) < 1e-9)
+            continue;
+        MemoryStream current;
+        MemoryStream reset;
+        component->getState(&current);
+        controller->setParamNormalized(id, value);
+        component->getState(&reset);
+        if (BytesOf(current) == BytesOf(reset)) {
+            ++notKept;
+            continue;
+        }
+        Fail("parameter " + std::to_string(id) + " restored as " + std::to_string(after.at(id)) + " instead of " +
+             std::to_string(value));
     }
+    mReport.parametersOutsideState = notKept;
 
     MemoryStream again;
     if (Expect(component->getState(&again) == kResultOk, "getState after restoring failed")) {
-        mReport.stateRoundTripIdentical = BytesOf(again) == savedBytes;
+        const std::string againBytes = BytesOf(again);
+        mReport.stateRoundTripIdentical = againBytes == savedBytes;
+        if (!mReport.stateRoundTripIdentical) {
+            std::size_t at = 0;
+            while (at < againBytes.size() && at < savedBytes.size() && againBytes[at] == savedBytes[at])
+                ++at;
+            const std::size_t from = at > 40 ? at - 40 : 0;
+            mOut << "State: first difference at byte " << at << ":\n  saved:  \"" << savedBytes.substr(from, 120)
+                 << "\"\n  again:  \"" << againBytes.substr(from, 120) << "\"\n";
+        }
         Expect(mReport.stateRoundTripIdentical, "the state saved after restoring differs from the restored one");
     }
+    mOut << "State: " << notKept << " parameters outside the state\n";
     mOut << "State: " << savedBytes.size() << " bytes saved and restored, "
          << (mReport.stateRoundTripIdentical ? "saved again identical" : "saved again DIFFERENT") << '\n';
 }

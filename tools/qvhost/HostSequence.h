@@ -64,6 +64,8 @@ struct HostReport {
     std::int64_t eventsSent = 0;
     std::int64_t stateSize = 0;
     bool stateRoundTripIdentical = false;
+    // Parameters left as the host set them by a restore, which the state does not keep.
+    int parametersOutsideState = 0;
     int componentHandlerCalls = 0;
     int threadsBefore = 0;
     int threadsAfter = 0;

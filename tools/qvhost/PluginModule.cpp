@@ -50,6 +50,8 @@ bool PluginModule::Load(const std::string& bundleOrFile, std::string& error)
         error = "no shared object at " + mPath;
         return false;
     }
+    // Hosts open modules by their full path: the module finds its folder from it.
+    mPath = fs::absolute(fs::path(mPath), fsError).lexically_normal().string();
     mHandle = dlopen(mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (mHandle == nullptr) {
         const char* reason = dlerror();

@@ -56,12 +56,23 @@ TEST(HostSequence, BuiltBundleGoesThroughAWholeSession)
     EXPECT_TRUE(report.buses[1].input);
     EXPECT_EQ(report.buses[1].channels, 16);
 
-    EXPECT_FALSE(report.parameters.empty());
-    EXPECT_EQ(report.editedParameters, static_cast<int>(report.parameters.size()));
+    // The Quarvel's description: its host-visible parameters, the built-in controls
+    // and the 2080 MIDI-controller helpers; the host edits those it may automate.
+    EXPECT_GT(report.parameters.size(), 2080u + 100u);
+    int editable = 0;
+    for (const HostParamInfo& parameter : report.parameters) {
+        if ((parameter.flags & 1) != 0 && (parameter.flags & 2) == 0)
+            ++editable;
+    }
+    EXPECT_GT(editable, 100);
+    EXPECT_EQ(report.editedParameters, editable);
     EXPECT_EQ(report.processedBlocks, 12 + 2);
     EXPECT_GT(report.eventsSent, 0);
     EXPECT_GT(report.stateSize, 0);
     EXPECT_TRUE(report.stateRoundTripIdentical);
+    // The performance controls the host automates are not kept in the state.
+    EXPECT_GT(report.parametersOutsideState, 0);
+    EXPECT_LT(report.parametersOutsideState, editable);
 
     // Nothing of the plug-in outlives the session.
     EXPECT_EQ(report.threadsAfter, report.threadsBefore);

@@ -48,6 +48,9 @@ public:
     void SetUnit(std::string unit) { mUnit = std::move(unit); }
     const std::vector<std::string>& GetItems() const { return *mItems; }
     bool IsChangePending() const { return mChangePending; }
+    // Sets or clears the pending-change mark without storing or notifying (values
+    // carried from one parameter bank to the other keep their mark).
+    void SetChangePending(bool pending) { mChangePending = pending; }
     // Replaces the stored value without notification (an internal parameter's data default).
     void InitValue(const ParamValue& value) { mValue = value; }
 

@@ -1,184 +1,301 @@
+// The controller's construction and destruction, its reference count, its file names
+// and the small services that its faces share.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/VST3/StateStream.h"
+#include "wrapperlib/src/VST3/AccessibilityState.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerFileNames.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/IShellParameterAccess.h"
+#include "wrapperlib/src/VST3/INKSParameterSource.h"
+#include "wrapperlib/src/VST3/MonoModes.h"
+#include "wrapperlib/src/VST3/NKSMetadata.h"
 
-#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "wrapperlib/src/Macros/IParamMappingMgr.h"
+#include "wrapperlib/src/Midi/IOutputHWManager.h"
+#include "wrapperlib/src/Midi/IOutputMidiManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/Params/PresetManager.h"
+#include "wrapperlib/src/Params/UndoSystem.h"
+#include "wrapperlib/src/VelbrinProcessor/ContentLoader.h"
 
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <string_view>
-#include <utf8.h>
-#include <vector>
+#include "jucevelbrinlib/src/Midi/IMidiAssignmentListener.h"
+#include "jucevelbrinlib/src/Midi/IMidiConfigManager.h"
+#include "jucevelbrinlib/src/Preset/InstrumentTables.h"
+
+#include "basictools/CLog.h"
+#include "basictools/Resources.h"
+#include "basictools/platform/KnownFolders.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 
 namespace Velbrin::WrapperLib {
 
 using namespace Steinberg;
-using namespace Steinberg::Vst;
 
 namespace {
 
-// First line of the shell's state; the lines after it are "<id> <normalised value>".
-constexpr std::string_view kShellStateHeader = "qv-shell-state 1\n";
+// The time the module was loaded, for the first controller's boot report.
+const std::chrono::steady_clock::time_point kModuleLoadTime = std::chrono::steady_clock::now();
+
+// Controllers alive in this process, and the boot report posted for the first one.
+std::mutex& ControllerListMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<const BaseController*>& LiveControllers()
+{
+    static std::vector<const BaseController*> controllers;
+    return controllers;
+}
 
 } // namespace
 
+// ---- Adapters of the shell's services ---------------------------------------------------
+
+// Slot 0's reserved parameters for the shell's small services (mono modes, the
+// standalone link).
+class BaseController::ShellParameters : public IShellParameterAccess {
+public:
+    explicit ShellParameters(BaseController& controller) : mController(controller) {}
+
+    std::optional<ParamId> FindReservedParameter(std::string_view name) const override
+    {
+        const SlotContext context = mController.GetSlotContext(0);
+        if (context.mSlot == nullptr || context.mSlot->mInstrumentKey == kNoInstrumentKey)
+            return std::nullopt;
+        const std::optional<std::uint32_t> id = FindSlotParamIdByName(context.mSlot->mInstrumentKey, 0, name);
+        if (!id || mController.FindParam(*id, context) == nullptr)
+            return std::nullopt;
+        return *id;
+    }
+    double GetParamFloat(ParamId id) const override { return mController.GetParamFloat(id); }
+    std::vector<std::string> GetItemNames(ParamId id) const override
+    {
+        const ParamDescriptor& descriptor = mController.GetParamDescriptor(id);
+        return descriptor.mItemList ? descriptor.mItemList->mTexts : std::vector<std::string>();
+    }
+    std::optional<double> DisplayToNormalized(ParamId id, double displayValue) const override
+    {
+        const ParamDescriptor& descriptor = mController.GetParamDescriptor(id);
+        if (descriptor.mName.empty())
+            return std::nullopt;
+        return descriptor.mMapping.ValueToNormalized(static_cast<float>(displayValue));
+    }
+    void SetParamValue(std::int32_t changeSource, ParamId id, double value) override
+    {
+        mController.SetParamValue(changeSource, id, ParamValue(static_cast<float>(value)));
+    }
+
+private:
+    BaseController& mController;
+};
+
+// Slot 0's parameters as the NKS page layout sees them.
+class BaseController::NKSSource : public INKSParameterSource {
+public:
+    explicit NKSSource(BaseController& controller) : mController(controller) {}
+
+    std::vector<NKSParameterInfo> GetSlot0Parameters() const override
+    {
+        std::vector<NKSParameterInfo> list;
+        const InstrumentParamDesc* descriptors = TryFindInstrumentParamDesc(mController.GetSlotInstrumentKey(0));
+        if (!descriptors)
+            return list;
+        std::int32_t index = 0;
+        for (const ParamDescriptor& descriptor : descriptors->mVstParamDescriptors) {
+            NKSParameterInfo info;
+            info.mIndex = index++;
+            info.mName = descriptor.mName;
+            info.mShortName = descriptor.mShortDisplayName;
+            info.mSection = descriptor.mParentGroupName;
+            info.mGroup = descriptor.mGroupName;
+            info.mType = static_cast<std::int32_t>(descriptor.mVstFlags);
+            info.mVisibilityFlags = static_cast<std::uint32_t>(descriptor.mFlags.to_ulong() & 0x3);
+            info.mMinimum = descriptor.mMapping.GetMin();
+            info.mMaximum = descriptor.mMapping.GetMax();
+            if (descriptor.mItemList)
+                info.mItems = descriptor.mItemList->mTexts;
+            list.push_back(std::move(info));
+        }
+        return list;
+    }
+
+    std::optional<NKSParameterInfo> FindControllerAssignment(std::string_view controllerName,
+                                                             std::int32_t controlChange,
+                                                             std::int32_t channel) const override
+    {
+        JuceVelbrinLib::IMidiConfigManager* config = mController.GetMidiConfigManager();
+        if (!config)
+            return std::nullopt;
+        const std::uint32_t id = config->GetParamOfControllerConfig(std::string(controllerName), controlChange, channel);
+        if (id == kNoParamId || InternalParamIds::IsInternalParam(id) || GetSlotOfParamId(id) != 0)
+            return std::nullopt;
+        const std::vector<NKSParameterInfo> all = GetSlot0Parameters();
+        const std::uint32_t index = GetIndexInSlot(id);
+        if (index >= all.size())
+            return std::nullopt;
+        return all[index];
+    }
+
+    std::string GetSlot0CatalogueName() const override
+    {
+        return JuceVelbrinLib::GetInstrumentName(static_cast<std::uint32_t>(mController.GetSlotInstrumentKey(0)));
+    }
+
+private:
+    BaseController& mController;
+};
+
+// ---- Construction and destruction ---------------------------------------------------------
+
 BaseController::BaseController()
 {
-    for (auto& value : mProcessedValues)
-        value.store(-1.0);
-}
+    // The descriptor array always knows the default instrument.
+    InstrumentParamDescArray::GetInstance()->Create(kMainInstrumentKey);
+    mParameterNotifier = std::make_unique<ParameterNotifier>();
+    mUndoSystem = std::make_unique<UndoSystem>();
+    mShellParameters = std::make_unique<ShellParameters>(*this);
+    mNKSSource = std::make_unique<NKSSource>(*this);
 
-BaseController::~BaseController() = default;
-
-tresult PLUGIN_API BaseController::initialize(FUnknown* context)
-{
-    if (mInitialized)
-        return kResultOk;
-    try {
-        if (SingleComponentEffect::initialize(context) != kResultOk)
-            return kResultFalse;
-        ReadHostApplicationName(context);
-        if (!CreateParameters())
-            return kResultFalse;
-        if (!InitProcessing())
-            return kResultFalse;
-        OnInitialized();
-        mInitialized = true;
-        mTerminating = false;
-        return kResultOk;
-    } catch (...) {
-        return kResultFalse;
+    VELBRIN_LOG_DEBUG("init", "In : ", static_cast<const void*>(this));
+    InitLogOnce();
+    bool first = false;
+    {
+        std::lock_guard lock(ControllerListMutex());
+        first = LiveControllers().empty();
+        LiveControllers().push_back(this);
     }
-}
-
-tresult PLUGIN_API BaseController::terminate()
-{
-    mTerminating = true;
-    try {
-        // Parameters, buses and the host context go with the base termination.
-        tresult result = SingleComponentEffect::terminate();
-        mInitialized = false;
-        if (result != kResultOk)
-            result = SingleComponentEffect::terminate();
-        return result;
-    } catch (...) {
-        return kResultFalse;
+    if (first) {
+        // Reported when the message thread first runs, if a controller is still there.
+        juce::MessageManager::callAsync([] {
+            std::lock_guard lock(ControllerListMutex());
+            if (LiveControllers().empty())
+                return;
+            const auto elapsed = std::chrono::steady_clock::now() - kModuleLoadTime;
+            VELBRIN_LOG_INFO("init", "Boot first message ",
+                             std::chrono::duration<double>(elapsed).count(), " s");
+        });
     }
+    ComposeFileNames(GetProductBaseName());
+    mAccessibilityStateFile = AccessibilityStateFilePath();
 }
 
-void BaseController::ReadHostApplicationName(FUnknown* context)
+BaseController::~BaseController()
 {
-    mHostApplicationName.clear();
-    if (context == nullptr)
-        return;
-    IHostApplication* host = nullptr;
-    if (context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&host)) != kResultOk || host == nullptr)
-        return;
-    String128 name{};
-    if (host->getName(name) == kResultOk) {
-        name[127] = 0;
-        std::u16string_view text(reinterpret_cast<const char16_t*>(name));
-        try {
-            utf8::utf16to8(text.begin(), text.end(), std::back_inserter(mHostApplicationName));
-        } catch (const utf8::exception&) {
-            mHostApplicationName.clear();
-        }
+    {
+        std::lock_guard lock(ControllerListMutex());
+        VELBRIN_LOG_DEBUG("exit", "In : ", static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
+                          LiveControllers().size());
     }
-    host->release();
-}
-
-bool BaseController::CreateParameters()
-{
-    parameters.addParameter(u"Volume", nullptr, 0, 0.8, ParameterInfo::kCanAutomate, kShellParamVolume);
-    parameters.addParameter(u"Morph", nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kShellParamMorph);
-    return true;
-}
-
-bool BaseController::InitProcessing()
-{
-    AddAudioOutput(u"Stereo Out", SpeakerArr::kStereo);
-    AddEventInput(u"Midi In", 16);
-    return true;
-}
-
-tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                      SpeakerArrangement* outputs, int32 numOuts)
-{
-    if (numIns > 0 && (inputs == nullptr || std::popcount(static_cast<uint64>(inputs[0])) != 2))
-        return kResultFalse;
-    if (numOuts > 0 && (outputs == nullptr || std::popcount(static_cast<uint64>(outputs[0])) != 2))
-        return kResultFalse;
-    return kResultOk;
-}
-
-tresult PLUGIN_API BaseController::process(ProcessData& data)
-{
-    mProcessCalled.store(true);
-    try {
-        ApplyHostParameterChanges(data.inputParameterChanges);
-        CountInputEvents(data.inputEvents);
-        if (data.numSamples > 0 && data.numOutputs > 0)
-            ProcessBlock(data);
-        return kResultOk;
-    } catch (...) {
-        SilenceOutputs(data);
-        return kResultFalse;
+    // No message may reach a dying controller.
+    mMessageListener.reset();
+    {
+        std::lock_guard lock(ControllerListMutex());
+        auto& controllers = LiveControllers();
+        controllers.erase(std::remove(controllers.begin(), controllers.end(), this), controllers.end());
     }
-}
-
-void BaseController::ProcessBlock(ProcessData& data)
-{
-    // No engine runs yet: the instrument's sound comes from the hardware.
-    SilenceOutputs(data);
-}
-
-void BaseController::ApplyHostParameterChanges(IParameterChanges* changes)
-{
-    if (changes == nullptr)
-        return;
-    const int32 count = changes->getParameterCount();
-    for (int32 i = 0; i < count; ++i) {
-        IParamValueQueue* queue = changes->getParameterData(i);
-        if (queue == nullptr)
-            continue;
-        const int32 points = queue->getPointCount();
-        if (points <= 0)
-            continue;
-        int32 offset = 0;
-        ParamValue value = 0.0;
-        if (queue->getPoint(points - 1, offset, value) != kResultOk || !std::isfinite(value))
-            continue;
-        const ParamID id = queue->getParameterId();
-        if (id < kShellParamCount)
-            mProcessedValues[id].store(value);
+    // The preset manager's loader thread uses the parameters: it ends first.
+    mPresetManager.reset();
+    mParamMappingMgr.reset();
+    mOutputHWManager.reset();
+    mOutputMidiManager.reset();
+    mContentLoader.reset();
+    mMidiConfig.reset();
+    for (SlotData& slot : mSlots) {
+        slot.ReleaseOwnedObjects();
+        slot.ResetParameters();
     }
+    for (SlotData& slot : mAltSlots) {
+        slot.ReleaseOwnedObjects();
+        slot.ResetParameters();
+    }
+    mParameterNotifier->DetachAll();
+    ExitLogOnce();
 }
 
-void BaseController::CountInputEvents(IEventList* events)
+uint32 PLUGIN_API BaseController::release()
 {
-    if (events == nullptr)
-        return;
-    const int32 count = events->getEventCount();
-    if (count > 0)
-        mProcessedEvents.fetch_add(count);
+    if (FUnknownPrivate::atomicAdd(refCount, -1) == 0) {
+        refCount = -1000;
+        delete this;
+        return 0;
+    }
+    return static_cast<uint32>(refCount);
 }
 
-bool BaseController::TakeProcessCalled()
+void BaseController::ComposeFileNames(const std::string& baseName)
 {
-    return mProcessCalled.exchange(false);
+    const ControllerFileNames names = ControllerFileNames::Compose(baseName);
+    mParamXML = names.mParamXML;
+    mActionsXML = names.mActionsXML;
+    mControllerMapXML = names.mControllerMapXML;
+    mGUIXML = names.mGUIXML;
 }
 
-double BaseController::GetProcessedParamValue(ParamID id) const
+std::int32_t BaseController::HostFamilyOf(std::int32_t hostType)
 {
-    return id < kShellParamCount ? mProcessedValues[id].load() : -1.0;
+    if (hostType >= 1 && hostType <= 4)
+        return 1;
+    switch (hostType) {
+    case 7: return 2;
+    case 15: return 3;
+    case 11:
+    case 12: return 5;
+    case 38: return 6;
+    case 13: return 7;
+    case 18: return 8;
+    case 16: return 9;
+    case 21: return 10;
+    default: break;
+    }
+    if (hostType >= 22 && hostType <= 27)
+        return 4;
+    return 0;
 }
 
-tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32, int16, CtrlNumber, ParamID& id)
+JuceVelbrinLib::PresetData BaseController::GetControllerState() const
 {
-    id = kNoParamId;
-    return kResultFalse;
+    std::lock_guard lock(mStateMutex);
+    return mControllerState;
 }
+
+// ---- Collaborators ------------------------------------------------------------------------
+
+void BaseController::SetMidiConfigManager(std::unique_ptr<JuceVelbrinLib::IMidiConfigManager> manager)
+{
+    mMidiConfig = std::move(manager);
+}
+
+void BaseController::SetParamMappingMgr(std::unique_ptr<IParamMappingMgr> manager)
+{
+    mParamMappingMgr = std::move(manager);
+}
+
+void BaseController::SetOutputMidiManager(std::unique_ptr<IOutputMidiManager> manager)
+{
+    mOutputMidiManager = std::move(manager);
+}
+
+void BaseController::SetOutputHWManager(std::unique_ptr<IOutputHWManager> manager)
+{
+    mOutputHWManager = std::move(manager);
+}
+
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t key, bool mainSlot,
+                                                                   const std::vector<std::string>& extraNames)
+{
+    return std::make_unique<ContentLoader>(key, mainSlot, extraNames);
+}
+
+// ---- VST 2 layer and NKS ------------------------------------------------------------------
 
 void PLUGIN_API BaseController::SetVst2Host(IVst2HostObject* hostObject, Vst2::HostCallback hostCallback)
 {
@@ -190,84 +307,70 @@ int32 PLUGIN_API BaseController::VendorCall(int32 index, TPtrInt value, void* da
     return mNKSHostNotifier.HandleVendorCall(index, value, data);
 }
 
-tresult PLUGIN_API BaseController::getState(IBStream* state)
+int32 PLUGIN_API BaseController::RequestMetadata(IBStream* stream)
 {
-    try {
-        return StateStream::WriteAll(state, WriteStateBytes()) ? kResultOk : kResultFalse;
-    } catch (...) {
-        return kResultFalse;
-    }
+    return WriteNKSMetadata(stream, *mNKSSource);
 }
 
-tresult PLUGIN_API BaseController::setState(IBStream* state)
+const INKSParameterSource& BaseController::GetNKSParameterSource() const
 {
-    try {
-        std::string bytes;
-        if (!StateStream::ReadAll(state, bytes) || !ReadStateBytes(bytes))
-            return kResultFalse;
-        mStateReceived = true;
-        OnStateReceived();
-        return kResultOk;
-    } catch (...) {
-        return kResultFalse;
-    }
+    return *mNKSSource;
 }
 
-std::string BaseController::WriteStateBytes()
+bool BaseController::SetMonoModes(bool monoInput, bool monoOutput)
 {
-    std::string bytes(kShellStateHeader);
-    const int32 count = parameters.getParameterCount();
-    for (int32 i = 0; i < count; ++i) {
-        Parameter* parameter = parameters.getParameterByIndex(i);
-        if (parameter == nullptr)
-            continue;
-        char line[64];
-        char* const stop = line + sizeof line - 1;
-        const auto idText = std::to_chars(line, stop, parameter->getInfo().id);
-        if (idText.ec != std::errc())
-            continue;
-        char* end = idText.ptr;
-        *end++ = ' ';
-        const auto valueText = std::to_chars(end, stop, parameter->getNormalized());
-        if (valueText.ec != std::errc())
-            continue;
-        end = valueText.ptr;
-        *end++ = '\n';
-        bytes.append(line, end);
-    }
-    return bytes;
+    return WrapperLib::SetMonoModes(*mShellParameters, monoInput, monoOutput);
 }
 
-bool BaseController::ReadStateBytes(const std::string& bytes)
+// ---- Standalone host ----------------------------------------------------------------------
+
+void BaseController::OnStandaloneHostNotice(std::int32_t kind, const void* data, std::int64_t size)
 {
-    std::string_view text(bytes);
-    if (!text.starts_with(kShellStateHeader))
-        return false;
-    text.remove_prefix(kShellStateHeader.size());
-    std::vector<std::pair<ParamID, ParamValue>> values;
-    while (!text.empty()) {
-        const std::size_t lineEnd = text.find('\n');
-        if (lineEnd == std::string_view::npos)
-            return false;
-        const std::string_view line = text.substr(0, lineEnd);
-        text.remove_prefix(lineEnd + 1);
-        const std::size_t space = line.find(' ');
-        if (space == std::string_view::npos)
-            return false;
-        ParamID id = 0;
-        ParamValue value = 0.0;
-        const auto idEnd = line.data() + space;
-        const auto lineStop = line.data() + line.size();
-        if (std::from_chars(line.data(), idEnd, id).ptr != idEnd ||
-            std::from_chars(idEnd + 1, lineStop, value).ptr != lineStop)
-            return false;
-        if (!std::isfinite(value) || value < 0.0 || value > 1.0 || parameters.getParameter(id) == nullptr)
-            return false;
-        values.emplace_back(id, value);
-    }
-    for (const auto& [id, value] : values)
-        setParamNormalized(id, value);
-    return true;
+    VELBRIN_LOG_INFO("internal", "[BaseController] standalone notice ", kind, " of ", size, " bytes");
+    (void)data;
+}
+
+// ---- Preset manager listener --------------------------------------------------------------
+
+void BaseController::OnCurrentPresetChanged()
+{
+    RefreshHardwarePresetDisplay();
+}
+
+void BaseController::OnSelectedPresetChanged(const JuceVelbrinLib::PresetDataId&, int, int)
+{
+    if (mOutputHWManager && mOutputHWManager->TakeFirstModification())
+        mOutputHWManager->RefreshPresetDisplay(false);
+}
+
+void BaseController::RefreshHardwarePresetDisplay()
+{
+    if (!mOutputHWManager)
+        return;
+    mOutputHWManager->ClearFirstScreenDisplayFlag();
+    mOutputHWManager->RefreshPresetDisplay(false);
+}
+
+// ---- Undo listeners -----------------------------------------------------------------------
+
+void BaseController::AddUndoSystemListener(IUndoSystem::Listener* listener)
+{
+    mUndoSystem->AddListener(listener);
+}
+
+void BaseController::RemoveUndoSystemListener(IUndoSystem::Listener* listener)
+{
+    mUndoSystem->RemoveListener(listener);
+}
+
+IUndoSystem* BaseController::GetUndoSystem()
+{
+    return mUndoSystem.get();
+}
+
+JuceVelbrinLib::IPresetManager* BaseController::GetPresetManager()
+{
+    return mPresetManager.get();
 }
 
 } // namespace Velbrin::WrapperLib

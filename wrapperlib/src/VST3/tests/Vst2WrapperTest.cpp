@@ -2,7 +2,7 @@
 // entry, the effect record, the dispatcher, parameters, processing and chunks.
 #include "Vst2TestHost.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "ShellStubController.h"
 #include "wrapperlib/src/VST3/PluginEntry.h"
 #include "wrapperlib/src/VST3/PluginIds.h"
 #include "wrapperlib/src/VST3/Vst2Entry.h"
@@ -21,8 +21,8 @@ namespace Op = Vst2::EffectOpcode;
 
 namespace {
 
-// The base controller, counted and reachable from the tests.
-class CountingController : public BaseController {
+// A small plug-in object, counted and reachable from the tests.
+class CountingController : public Testing::ShellStubController {
 public:
     CountingController()
     {

@@ -1,0 +1,13 @@
+// The tests of the VST3 shell run with a private resource tree: the Quarvel's
+// description is installed under this program's name, as the controller looks for it.
+#include "tools/qvhost/TestResourceRoot.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const Velbrin::QvHost::TestResourceRoot root(QV_SOURCE_DIR "/resources/quarveleditor_vst3/resources",
+                                                 {Velbrin::QvHost::TestResourceRoot::ProgramName()});
+    return RUN_ALL_TESTS();
+}
