@@ -2,6 +2,7 @@
 // undo and redo with the preset shortcut, retries of steps that cannot run yet on the
 // message thread, and the descriptions of parameter changes.
 #include "wrapperlib/src/Params/ParameterUndoableChange.h"
+#include "wrapperlib/src/Params/PresetUndoableChange.h"
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 
@@ -306,6 +307,59 @@ TEST_F(UndoSystemTest, AFailingChangeEndsTheMoveWithoutLeavingTheHistoryBusy)
     EXPECT_THROW(mUndo.Undo(), std::runtime_error);
     EXPECT_FALSE(mUndo.IsBusy());
     EXPECT_EQ(mUndo.GetPosition(), 1);
+}
+
+TEST_F(UndoSystemTest, MovingAcrossAPresetLoadRunsOnlyThePresetChangeForTheTransactionsItReplaced)
+{
+    TempFolder folder;
+    JuceVelbrinLib::Test::ManagerDouble manager;
+    auto browser = std::make_unique<JuceVelbrinLib::Test::BrowserDouble>();
+    JuceVelbrinLib::Test::BrowserDouble& browserRef = *browser;
+    browserRef.mDatabasePath = folder / "presets.db";
+    manager.SetPresetBrowserController(std::move(browser));
+
+    Add("A", 0, 1);
+    Wait(200);
+    JuceVelbrinLib::PresetData before;
+    before.mId.mName = "Old";
+    JuceVelbrinLib::PresetData after;
+    after.mId.mName = "New";
+    mUndo.AddChange(std::make_unique<PresetUndoableChange>(&manager, true, before, after, 0, "", false));
+    Wait(200);
+    Add("B", 0, 1);
+    EXPECT_THAT(Names(), ElementsAre("Initial State", "A 0>1", "Preset Load : New", "B 0>1"));
+    Wait(200);
+
+    mUndo.GoToPosition(0);
+    EXPECT_THAT(mLog, ElementsAre("undo A")); // B is covered by the preset that comes back
+    ASSERT_EQ(browserRef.mLoadedPaths.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(browserRef.mLoadedPaths[0]).filename(), "Old");
+    EXPECT_TRUE(manager.IsModified()); // the replaced preset was modified
+    EXPECT_EQ(mUndo.GetPosition(), 0);
+
+    mLog.clear();
+    Wait(200);
+    mUndo.GoToPosition(3);
+    EXPECT_THAT(mLog, ElementsAre("redo B")); // A is covered by the loaded preset
+    ASSERT_EQ(browserRef.mLoadedPaths.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(browserRef.mLoadedPaths[1]).filename(), "New");
+    EXPECT_EQ(mUndo.GetPosition(), 3);
+}
+
+TEST_F(UndoSystemTest, APresetChangeWithoutBrowserFailsWithoutLeavingTheHistoryBusy)
+{
+    JuceVelbrinLib::Test::ManagerDouble manager;
+    mUndo.AddChange(std::make_unique<PresetUndoableChange>(&manager, false, JuceVelbrinLib::PresetData(),
+                                                           JuceVelbrinLib::PresetData(), 2, "", false));
+    EXPECT_EQ(mUndo.GetTransactionName(1), "Preset Load (Part 2) : ");
+    Wait(200);
+    try {
+        mUndo.Undo();
+        FAIL() << "no browser controller";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
+    }
+    EXPECT_FALSE(mUndo.IsBusy());
 }
 
 // ---- With the message loop: retries --------------------------------------------------------
