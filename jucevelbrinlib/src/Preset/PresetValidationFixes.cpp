@@ -2,6 +2,7 @@
 
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
 #include "jucevelbrinlib/src/Preset/PresetClassification.h"
+#include "jucevelbrinlib/src/Preset/PresetMacroKeys.h"
 
 #include <cmath>
 #include <string>
@@ -11,9 +12,6 @@
 namespace Velbrin::JuceVelbrinLib {
 
 namespace {
-
-constexpr int kMacroCount = 4;
-constexpr int kMappingsPerMacro = 36;
 
 uint32_t InstrumentOf(const PresetDataId& id)
 {
@@ -27,12 +25,15 @@ float ValueOr(const PresetParameterMap& parameters, const std::string& key, floa
     return it != parameters.end() ? it->second : fallback;
 }
 
-// True when every curve point of the mapping that exists lies on the identity line.
-bool IsIdentityCurve(const PresetParameterMap& parameters, const std::string& pointPrefix)
+// True when every curve point of mapping i of macro m that exists lies on the identity line.
+bool IsIdentityCurve(const PresetParameterMap& parameters, const std::string& prefix, uint32_t m, uint32_t i)
 {
-    const std::pair<const char*, float> points[] = {{"X1", 0.0f}, {"X2", 1.0f}, {"Y1", 0.0f}, {"Y2", 1.0f}};
-    for (const auto& [suffix, expected] : points) {
-        const auto it = parameters.find(pointPrefix + suffix);
+    const std::pair<std::string, float> points[] = {{MacroKeys::PointX(prefix, m, i, 1), 0.0f},
+                                                    {MacroKeys::PointX(prefix, m, i, 2), 1.0f},
+                                                    {MacroKeys::PointY(prefix, m, i, 1), 0.0f},
+                                                    {MacroKeys::PointY(prefix, m, i, 2), 1.0f}};
+    for (const auto& [key, expected] : points) {
+        const auto it = parameters.find(key);
         if (it != parameters.end() && it->second != expected)
             return false;
     }
@@ -74,26 +75,24 @@ bool FixMacroMinMaxOnSlot(PresetData& preset, int32_t slot)
     const std::string prefix = slot == 0 ? std::string() : "_Slot" + std::to_string(slot) + "_";
     PresetParameterMap& parameters = preset.mParameters;
     bool changed = false;
-    for (int m = 1; m <= kMacroCount; ++m) {
-        const std::string macro = prefix + "Macro" + std::to_string(m);
+    for (uint32_t m = 1; m <= MacroKeys::kMacroCount; ++m) {
         int mappings = 0;
-        int last = 1;
-        for (int i = 1; i <= kMappingsPerMacro; ++i) {
-            if (preset.mStringParameters.count(macro + "_Mapped" + std::to_string(i)) != 0) {
+        uint32_t last = 1;
+        for (uint32_t i = 1; i <= MacroKeys::kMappingsPerMacro; ++i) {
+            if (preset.mStringParameters.count(MacroKeys::Mapped(prefix, m, i)) != 0) {
                 ++mappings;
                 last = i;
             }
         }
         if (mappings >= 2)
             continue;
-        const std::string n = std::to_string(last);
-        if (!IsIdentityCurve(parameters, macro + "_Env" + n + "_Point"))
+        if (!IsIdentityCurve(parameters, prefix, m, last))
             continue;
 
         // The macro's value lies under the same key the rest of the macro code uses.
-        const std::string valueKey = prefix + "__Macro" + std::to_string(m);
-        const std::string minKey = macro + "_MinValue" + n;
-        const std::string maxKey = macro + "_MaxValue" + n;
+        const std::string valueKey = MacroKeys::Value(prefix, m);
+        const std::string minKey = MacroKeys::MappingValue(prefix, m, "_MinValue", last);
+        const std::string maxKey = MacroKeys::MappingValue(prefix, m, "_MaxValue", last);
         const float value = ValueOr(parameters, valueKey, 0.5f);
         const float lo = ValueOr(parameters, minKey, 0.0f);
         const float hi = ValueOr(parameters, maxKey, 1.0f);
@@ -122,6 +121,11 @@ bool FixMacroMinMax(PresetData& preset)
         changed = FixMacroMinMaxOnSlot(preset, 2) || changed;
     }
     return changed;
+}
+
+bool RemoveCorruptedMainSlotMacros(PresetData& preset)
+{
+    return preset.RemoveMacrosParameters(0);
 }
 
 } // namespace Velbrin::JuceVelbrinLib

@@ -1,7 +1,7 @@
 #pragma once
 // The automatic repairs the preset-pack validator offers for some of its findings:
-// characteristics outside the vocabulary, a type that does not match the subtype, and
-// macro ranges outside 0..1.
+// characteristics outside the vocabulary, a type that does not match the subtype, macro
+// ranges outside 0..1 and corrupted macros of the main slot.
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 
 #include <cstdint>
@@ -25,5 +25,9 @@ bool FixMacroMinMaxOnSlot(PresetData& preset, int32_t slot);
 
 // Slot 0, and slots 1 and 2 for instrument 60. True when a macro changed.
 bool FixMacroMinMax(PresetData& preset);
+
+// Removes every macro parameter of slot 0 (the hardware mappings included) and leaves
+// the prefixed macros of the other slots alone. True when something was removed.
+bool RemoveCorruptedMainSlotMacros(PresetData& preset);
 
 } // namespace Velbrin::JuceVelbrinLib

@@ -246,3 +246,25 @@ TEST(PresetValidationFixes, SlotsOfTheMultiPresetPlayer)
     EXPECT_TRUE(FixMacroMinMaxOnSlot(single, 1));
     EXPECT_EQ(single.mParameters["_Slot1_Macro1_MinValue1"], 0.0f);
 }
+
+TEST(PresetValidationFixes, CorruptedMainSlotMacrosRemovedOtherSlotsKept)
+{
+    PresetData preset = PresetOf(60);
+    preset.mParameters["__Macro1"] = 0.3f;
+    preset.mParameters["Macro2_MinValue1"] = 0.1f;
+    preset.mStringParameters["Macro1_Mapped1"] = std::string("\x05\x00\x00\x00", 4);
+    preset.mStringParameters["__HW_Mapped__0"] = std::string("\x01\x00\x00\x00", 4);
+    preset.mParameters["_Slot1___Macro1"] = 0.7f;
+    preset.mStringParameters["_Slot2_Macro3_Mapped2"] = std::string("\x02\x00\x00\x00", 4);
+    preset.mParameters["Cutoff"] = 0.4f;
+
+    EXPECT_TRUE(RemoveCorruptedMainSlotMacros(preset));
+    EXPECT_EQ(preset.mParameters.count("__Macro1"), 0u);
+    EXPECT_EQ(preset.mParameters.count("Macro2_MinValue1"), 0u);
+    EXPECT_EQ(preset.mStringParameters.count("Macro1_Mapped1"), 0u);
+    EXPECT_EQ(preset.mStringParameters.count("__HW_Mapped__0"), 0u);
+    EXPECT_EQ(preset.mParameters.at("_Slot1___Macro1"), 0.7f);
+    EXPECT_EQ(preset.mStringParameters.count("_Slot2_Macro3_Mapped2"), 1u);
+    EXPECT_EQ(preset.mParameters.at("Cutoff"), 0.4f);
+    EXPECT_FALSE(RemoveCorruptedMainSlotMacros(preset));
+}
