@@ -3,7 +3,7 @@
 // parameter wrapper's base operations.
 #include "PresetManagerDoubles.h"
 
-#include "basictools/CException.h"
+
 
 #include <gtest/gtest.h>
 

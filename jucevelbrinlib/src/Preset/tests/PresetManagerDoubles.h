@@ -12,6 +12,8 @@
 
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
+#include "basictools/CException.h"
+
 #include "PresetTestSupport.h"
 
 #include <juce_events/juce_events.h>
