@@ -28,7 +28,8 @@ public:
     virtual ~IMidiConfigManager() = default;
 
     // ---- Lookups ----
-    // The assignment of (controller, channel) in the current MIDI configuration.
+    // The assignment of (controller, channel) in the current MIDI configuration, its range
+    // from 0 to 1 (the factory configuration serves "Default" and "Generic 9 Knobs + 9 Faders").
     virtual CCAssignment GetCCAssignment(std::int32_t controller, std::int32_t channel) = 0;
     // The take-over of a change: false refuses it, else `current` holds the value to set.
     virtual bool ApplyTakeOver(std::int32_t controller, std::int32_t channel, std::int32_t mode, float incoming,

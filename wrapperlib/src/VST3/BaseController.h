@@ -162,6 +162,13 @@ public:
     const std::string& GetHostApplicationName() const { return mHostApplicationName; }
     std::int32_t GetHostFamily() const { return mHostFamily; }
     std::int32_t GetHostType() const { return mHostType; }
+    // Overrides the detected host type (the host family follows): hosts that the
+    // detection cannot tell apart, and tests.
+    void SetHostType(std::int32_t type)
+    {
+        mHostType = type;
+        mHostFamily = HostFamilyOf(type);
+    }
     const std::string& GetResourcesVersion() const { return mResourcesVersion; }
     const std::string& GetParamXML() const { return mParamXML; }
     const std::string& GetActionsXML() const { return mActionsXML; }

@@ -114,6 +114,9 @@ void BaseController::InitializeSteps(FUnknown* context, tresult& result)
     CreateOutputMidiManager();
     mDefaultInstrumentKey = kMainInstrumentKey;
 
+    // A wrapped host starts the whole sequence again with its context.
+    if (!IsNotWrapped() && hostContext)
+        hostContext = nullptr;
     if (SingleComponentEffect::initialize(context) != kResultOk)
         return;
 

@@ -37,6 +37,7 @@ bool BaseController::InitProcessing()
 {
     if (mSkipProcessingInit)
         return true;
+    RemoveAllBuses();
     AddAudioOutput(u"Stereo Out", Vst::SpeakerArr::kStereo);
     AddEventInput(u"Midi In", 16);
     if (SlotData& first = mSlots[0]; first.mLimiter)

@@ -54,6 +54,7 @@ void BaseController::ClearUnits()
 
 void BaseController::BuildUnits()
 {
+    ClearUnits();
     Vst::String128 name{};
     ToString128("Root", name);
     addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));

@@ -47,7 +47,9 @@ void JuceGuiShare::InitJuceGui(const void* holder)
         } else {
             VELBRIN_LOG_ERROR("gui", "JUCE already initialized, ", state.mList.size(), " running.");
         }
-        state.mList.push_back(holder);
+        // A controller that starts again (a wrapped host) keeps its one share.
+        if (std::find(state.mList.begin(), state.mList.end(), holder) == state.mList.end())
+            state.mList.push_back(holder);
     }
     if (first)
         first();
