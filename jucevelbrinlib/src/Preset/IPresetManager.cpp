@@ -6,7 +6,7 @@
 #include "jucevelbrinlib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucevelbrinlib/src/PresetBrowser/PresetLoader.h"
 
-#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "jucevelbrinlib/src/Utils/IUndoSystem.h"
 
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
@@ -191,9 +191,9 @@ std::vector<std::uint32_t> IPresetManager::GetFilteredParamIndices(int slot)
     return wrapper.GetParamIndices(slot, 0);
 }
 
-WrapperLib::IUndoSystem* IPresetManager::GetUndoSystemWithoutTransaction()
+JuceVelbrinLib::IUndoSystem* IPresetManager::GetUndoSystemWithoutTransaction()
 {
-    WrapperLib::IUndoSystem* undo = GetUndoSystem();
+    JuceVelbrinLib::IUndoSystem* undo = GetUndoSystem();
     return undo != nullptr && !undo->IsTransactionOpen() ? undo : nullptr;
 }
 

@@ -19,12 +19,13 @@
 #include <vector>
 
 namespace Velbrin::WrapperLib {
-class IUndoSystem;
-class IUndoSystemGetter;
 class OutputHWManager;
 } // namespace Velbrin::WrapperLib
 
 namespace Velbrin::JuceVelbrinLib {
+
+class IUndoSystem;
+class IUndoSystemGetter;
 
 namespace DeclarativeUI {
 class UIBuilder;
@@ -234,8 +235,8 @@ public:
     virtual std::vector<std::uint32_t> GetFilteredParamIndices(int slot);
     virtual void SetPreviewFile(const std::string& /*path*/) {}
     virtual void StopUrlAudioStreamer() {}
-    virtual WrapperLib::IUndoSystem* GetUndoSystem() { return nullptr; }
-    virtual WrapperLib::IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
+    virtual IUndoSystem* GetUndoSystem() { return nullptr; }
+    virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     virtual void BeginPresetUndoRecord(int /*part*/) {}
     virtual void EndPresetUndoRecord() {}
     virtual void CancelPresetUndoRecord() {}
@@ -287,7 +288,7 @@ public:
 
 protected:
     // The undo system when it has no transaction open (the caller then opens one).
-    WrapperLib::IUndoSystem* GetUndoSystemWithoutTransaction();
+    IUndoSystem* GetUndoSystemWithoutTransaction();
     bool IsEditedPresetMultiCapable() const;
 
     std::string mBankImageKey = "__Bank_Image";

@@ -7,7 +7,7 @@
 #include "jucevelbrinlib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucevelbrinlib/src/PresetBrowser/PresetLoader.h"
 
-#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "jucevelbrinlib/src/Utils/IUndoSystem.h"
 
 #include "basictools/CLog.h"
 
@@ -197,7 +197,7 @@ void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool copyFirstP
     VELBRIN_LOG_ERROR(kChannel, "Convert Single To Multi ", id.ToString());
     if (id.mMode == 1)
         return;
-    WrapperLib::IUndoSystem* undo = GetUndoSystemWithoutTransaction();
+    JuceVelbrinLib::IUndoSystem* undo = GetUndoSystemWithoutTransaction();
     if (undo) {
         BeginPresetUndoRecord(0);
         undo->BeginTransaction("Convert to Multi", true);
@@ -261,7 +261,7 @@ bool IPresetManager::CopyPart(int sourcePart, int targetPart)
 bool IPresetManager::LoadPresetIntoPart(const PresetDataId& id, int sourcePart, int targetPart)
 {
     const std::string undoName = "Single " + std::to_string(targetPart + 1) + " Load : " + id.mName;
-    WrapperLib::IUndoSystem* undo = GetUndoSystemWithoutTransaction();
+    JuceVelbrinLib::IUndoSystem* undo = GetUndoSystemWithoutTransaction();
     if (undo)
         undo->BeginTransaction(undoName, true);
     SetPresetLoading(true, mEditedSlot);

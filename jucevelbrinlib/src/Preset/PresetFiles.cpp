@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 namespace Velbrin::JuceVelbrinLib {
@@ -82,22 +84,34 @@ public:
             VELBRIN_LOG_TEXT("preset", LogLevel::Notice, "save preset to file : ", mPathText);
         if (!out)
             ThrowOutputStreamError();
-        WritePresetDataToStream(out, data);
+        std::ostringstream text;
+        WritePresetDataToStream(text, data);
+        mWritten = std::move(text).str();
+        out.write(mWritten.data(), static_cast<std::streamsize>(mWritten.size()));
         out.close();
         if (out.fail())
             ThrowOutputStreamError();
     }
 
-    // Reads the written file back; true when it holds `data`. Read errors throw.
+    // Reads the written file back; true when it holds exactly the bytes written and they
+    // read as a preset. (Comparing the values read with the record instead would call a
+    // good save failed for values of 1000 and more, whose eight significant digits
+    // cannot come within the record comparison's tolerance.) Read errors throw.
     bool Verify(const PresetData& data) const
     {
         std::ifstream in(mTemporary, std::ios::binary);
         if (!in)
             PRESET_LOG_AS(LogLevel::Error, mFunction, "could not reopen preset after save for error checking: ",
                             mPathText);
-        PresetData back;
-        ReadPresetDataFromStream(back, in);
-        return !(back != data);
+        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (back != mWritten) {
+            PRESET_LOG_AS(LogLevel::Error, mFunction, "the preset file does not hold what was written: ", mPathText);
+            return false;
+        }
+        std::istringstream reread(back);
+        PresetData record;
+        ReadPresetDataFromStream(record, reread);
+        return record.mId == data.mId;
     }
 
     // Renames the written file over the target; throws fs::filesystem_error.
@@ -112,6 +126,7 @@ private:
     const char* mFunction;
     fs::path mTarget;
     fs::path mTemporary;
+    std::string mWritten;
     bool mCommitted = false;
 };
 

@@ -1,15 +1,6 @@
 #include "jucevelbrinlib/src/Preset/PresetPathNames.h"
 
-#include "ziptool/src/ZipEntryName.h"
-
 namespace Velbrin::JuceVelbrinLib {
-
-bool IsSafePathComponent(std::string_view name)
-{
-    // One component, which the zip check then refuses when it is ".", "..", holds a
-    // NUL or starts with a drive letter.
-    return name.find_first_of("/\\") == std::string_view::npos && zip::IsSafeEntryName(name);
-}
 
 std::string TrimBlankCharacters(std::string_view text)
 {

@@ -2,6 +2,10 @@
 
 #include "basictools/StringHelpers.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <locale.h>
+#include <optional>
 #include <stdexcept>
 
 namespace Velbrin::JuceVelbrinLib {
@@ -40,15 +44,33 @@ void ApplyLegacyPresetFields(const LegacyPresetFields& fields, PresetDataId& id)
     id.mMode = fields.mMode >= 2 ? 1 : fields.mMode;
 }
 
+// The float a text starts with, read as std::stof reads it (leading blanks and trailing
+// text allowed; no number or an out-of-range one gives none) but always with a decimal
+// point: the host may have set LC_NUMERIC to a locale with a decimal comma.
+std::optional<float> ParseLeadingFloat(const std::string& text)
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const char* const begin = text.c_str();
+    char* end = nullptr;
+    const int savedErrno = errno;
+    errno = 0;
+    const float value = strtof_l(begin, &end, classic);
+    const bool outOfRange = errno == ERANGE;
+    errno = savedErrno;
+    if (end == begin || outOfRange)
+        return std::nullopt;
+    return value;
+}
+
 // Records of class version 0 kept numbers as texts: those that read as floats move
 // to the float map.
 void MoveNumericTextParameters(PresetData& data)
 {
     for (auto it = data.mStringParameters.begin(); it != data.mStringParameters.end();) {
-        try {
-            data.mParameters[it->first] = std::stof(it->second);
+        if (const std::optional<float> value = ParseLeadingFloat(it->second)) {
+            data.mParameters[it->first] = *value;
             it = data.mStringParameters.erase(it);
-        } catch (const std::logic_error&) {
+        } else {
             ++it;
         }
     }

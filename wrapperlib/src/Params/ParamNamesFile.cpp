@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/ParamNamesFile.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/PathComponentName.h"
+#include "basictools/PathComponent.h"
 
 #include "basictools/FileHelpers.h"
 

@@ -3,7 +3,7 @@
 // one, both through the controller as an edit of the plug-in itself. Later changes of
 // the same parameter in one transaction merge into it.
 #include "wrapperlib/src/Params/ParamValue.h"
-#include "wrapperlib/src/Params/UndoableChange.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
 #include "wrapperlib/src/Params/NumberText.h"
-#include "wrapperlib/src/Params/PathComponentName.h"
+#include "basictools/PathComponent.h"
 
 #include "basictools/CLog.h"
 #include "basictools/FileHelpers.h"
@@ -108,7 +108,7 @@ void AddEntry(XMLDocument& document, XMLNode* root, std::string_view element, st
 std::string Preferences::GetUserFolderFor(std::string_view folder)
 {
     const std::string name = GetFileName(GetParentFolder(folder));
-    if (!IsValidPathComponentName(name))
+    if (!IsSafePathComponent(name))
         return {};
     return GetUserConfigFolder(name);
 }

@@ -5,6 +5,7 @@
 // refuses single/multi conversions during a load and forwards the UI library's requests
 // to the controller.
 #include "jucevelbrinlib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The undoable load of a preset: undo loads the preset that the load replaced, redo the
 // loaded one, each through a temporary preset file that the preset browser loads.
-#include "wrapperlib/src/Params/UndoableChange.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 

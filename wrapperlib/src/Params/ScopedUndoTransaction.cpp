@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 
-#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 
 namespace Velbrin::WrapperLib {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Groups the changes of a scope into one transaction of the undo system. Inside a
 // transaction that is already open it does nothing, so nested scopes add to the outer one.
+#include "wrapperlib/src/Params/UndoTypes.h"
+
 #include <string>
 
 namespace Velbrin::WrapperLib {
-
-class IUndoSystem;
 
 class ScopedUndoTransaction {
 public:

@@ -2,8 +2,7 @@
 // The edit history of one plug-in instance: transactions of undoable changes, grouped by
 // explicit brackets, edit gestures and a 120 ms merge window, undone and redone as whole
 // transactions. Lives on the message thread; a step that cannot run yet is retried there.
-#include "wrapperlib/src/Params/IUndoSystem.h"
-#include "wrapperlib/src/Params/UndoableChange.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 
 #include <cstdint>
 #include <functional>

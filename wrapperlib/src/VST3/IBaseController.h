@@ -3,6 +3,7 @@
 // need of the base controller that the host drives: parameters per bank, the preset undo
 // record, the processing hand-over of a preset load, slot settings, and the services the
 // UI library reaches through the preset manager. BaseController implements it.
+#include "wrapperlib/src/Params/UndoTypes.h"
 #include "jucevelbrinlib/src/Preset/PresetData.h"
 
 #include <array>
@@ -28,8 +29,6 @@ namespace Velbrin::WrapperLib {
 
 class BaseParameter;
 class IParamManager;
-class IUndoSystem;
-class IUndoSystemGetter;
 class OutputHWManager;
 class ParamDescriptor;
 

@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamItemsReader.h"
-#include "wrapperlib/src/Params/PathComponentName.h"
+#include "basictools/PathComponent.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 
 #include "basictools/CException.h"

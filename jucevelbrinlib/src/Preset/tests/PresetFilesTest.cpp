@@ -113,6 +113,21 @@ TEST_F(PresetFiles, InvalidFloatsAreWrittenAsZero)
     EXPECT_EQ(back.mParameters.at("Nan"), 0.0f);
 }
 
+TEST_F(PresetFiles, LargeValuesSaveAndReadWithinTheirPrecision)
+{
+    // Eight significant digits bring 15000.0205 back as the next float up, a step far
+    // above the record comparison's tolerance; the save must still succeed.
+    PresetData data = Lead();
+    data.mParameters["Tempo"] = 15000.0205078125f;
+    data.mParameters["Samples"] = 98765432.0f;
+    const std::string path = PresetPath("User", "Bank A", "Large");
+    ASSERT_TRUE(PresetData::WritePresetFile(path, data));
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, kReadPlain));
+    EXPECT_NEAR(back.mParameters.at("Tempo"), 15000.0205f, 2e-3f);
+    EXPECT_NEAR(back.mParameters.at("Samples"), 98765432.0f, 10.0f);
+}
+
 TEST_F(PresetFiles, WriteFailuresKeepTheOldFile)
 {
     PresetData empty = Lead();

@@ -1,5 +1,6 @@
 // Reading preset archives written by older class versions of the records.
 #include "ArchiveText.h"
+#include "PresetTestSupport.h"
 
 #include "jucevelbrinlib/src/Preset/PresetDataStream.h"
 
@@ -154,6 +155,32 @@ TEST(PresetLegacyRead, EveryRecordAndIdentityVersion)
     }
 }
 
+namespace {
+
+// A version-0 record in mode `mode` whose text parameters hold numbers, a number with a
+// unit, a word and a number out of float range.
+std::string VersionZeroWithTextNumbers(int mode)
+{
+    ArchiveText text;
+    text.Preamble(0).Num(0).Num(0).Num(0).Num(mode).Num(0).Preamble(0);
+    AppendId(text, 0, "N", true);
+    text.Preamble(0).Num(0).Num(0);
+    text.Preamble(0).Num(1).Num(0).Preamble(0).Str("Same").Token("0.5");
+    text.Preamble(0).Num(5).Num(0).Preamble(0);
+    text.Str("Blank").Str("  1.5").Str("Same").Str("0.75").Str("Suffix").Str("2.5dB").Str("Word").Str("x1");
+    text.Str("Huge").Str("1e999");
+    return text.Text();
+}
+
+void ExpectTextNumbersMoved(const PresetData& data)
+{
+    // Leading blanks and trailing text are allowed; out of range stays a text.
+    EXPECT_EQ(data.mParameters, (PresetParameterMap{{"Blank", 1.5f}, {"Same", 0.75f}, {"Suffix", 2.5f}}));
+    EXPECT_EQ(data.mStringParameters, (PresetStringParameterMap{{"Huge", "1e999"}, {"Word", "x1"}}));
+}
+
+} // namespace
+
 TEST(PresetLegacyRead, VersionZeroModeAndTextNumbers)
 {
     const struct {
@@ -161,20 +188,17 @@ TEST(PresetLegacyRead, VersionZeroModeAndTextNumbers)
         int expected;
     } modes[] = {{0, 0}, {1, 1}, {2, 1}, {7, 1}, {-1, -1}};
     for (const auto& m : modes) {
-        ArchiveText text;
-        text.Preamble(0).Num(0).Num(0).Num(0).Num(m.mode).Num(0).Preamble(0);
-        AppendId(text, 0, "N", true);
-        text.Preamble(0).Num(0).Num(0);
-        text.Preamble(0).Num(1).Num(0).Preamble(0).Str("Same").Token("0.5");
-        text.Preamble(0).Num(5).Num(0).Preamble(0);
-        text.Str("Blank").Str("  1.5").Str("Same").Str("0.75").Str("Suffix").Str("2.5dB").Str("Word").Str("x1");
-        text.Str("Huge").Str("1e999");
-        const PresetData data = Read(text.Text());
+        const PresetData data = Read(VersionZeroWithTextNumbers(m.mode));
         EXPECT_EQ(data.mId.mMode, m.expected);
-        // Leading blanks and trailing text are allowed; out of range stays a text.
-        EXPECT_EQ(data.mParameters, (PresetParameterMap{{"Blank", 1.5f}, {"Same", 0.75f}, {"Suffix", 2.5f}}));
-        EXPECT_EQ(data.mStringParameters, (PresetStringParameterMap{{"Huge", "1e999"}, {"Word", "x1"}}));
+        ExpectTextNumbersMoved(data);
     }
+}
+
+TEST(PresetLegacyRead, VersionZeroTextNumbersIgnoreTheProcessLocale)
+{
+    Velbrin::JuceVelbrinLib::Test::DecimalCommaScope comma;
+    ASSERT_TRUE(comma.Active()) << "localedef could not build de_DE.UTF-8";
+    ExpectTextNumbersMoved(Read(VersionZeroWithTextNumbers(0)));
 }
 
 TEST(PresetLegacyRead, SampleDurationOfVersionSix)

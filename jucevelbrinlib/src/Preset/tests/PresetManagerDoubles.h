@@ -10,7 +10,7 @@
 #include "jucevelbrinlib/src/PresetBrowser/PresetLoader.h"
 #include "jucevelbrinlib/src/UserPresets/IPlaylistController.h"
 
-#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "jucevelbrinlib/src/Utils/IUndoSystem.h"
 
 #include "basictools/CException.h"
 
@@ -204,7 +204,7 @@ public:
 };
 
 // Records the transaction brackets it is given; records no change.
-class UndoDouble : public WrapperLib::IUndoSystem {
+class UndoDouble : public JuceVelbrinLib::IUndoSystem {
 public:
     void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string& name) override
     {
@@ -265,14 +265,14 @@ public:
     {
         mCalls.push_back("event " + category + "/" + event + "/" + std::to_string(rev));
     }
-    WrapperLib::IUndoSystem* GetUndoSystem() override { return mUndo; }
+    JuceVelbrinLib::IUndoSystem* GetUndoSystem() override { return mUndo; }
     void BeginPresetUndoRecord(int part) override { mCalls.push_back("begin record " + std::to_string(part)); }
     void EndPresetUndoRecord() override { mCalls.push_back("end record"); }
     void CancelPresetUndoRecord() override { mCalls.push_back("cancel record"); }
 
     WrapperDouble* mWrapper = nullptr;
     bool mSoundDesign = false;
-    WrapperLib::IUndoSystem* mUndo = nullptr;
+    JuceVelbrinLib::IUndoSystem* mUndo = nullptr;
     std::vector<std::string> mCalls;
 };
 

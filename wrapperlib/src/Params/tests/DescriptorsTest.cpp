@@ -2,7 +2,6 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 #include "wrapperlib/src/Params/ParamNamesFile.h"
-#include "wrapperlib/src/Params/PathComponentName.h"
 
 #include "basictools/CException.h"
 #include "basictools/ParsedXMLDocument.h"
@@ -413,20 +412,6 @@ TEST_F(DescriptorsTest, ParamNamesFile)
     EXPECT_FALSE(WriteParamNamesXml(folder.Path() / "missing" / "x.xml", mKey));
     EXPECT_EQ(MakeParamNamesFileName("Quarvel"), "Quarvel_ParamNames.xml");
     EXPECT_THROW(MakeParamNamesFileName("../Quarvel"), CException);
-}
-
-TEST(PathComponentNameTest, Validator)
-{
-    for (const char* good : {"Quarvel", "My Preset (2)", "a.b", "...", "Ünïcode", "x:y"})
-        EXPECT_TRUE(IsValidPathComponentName(good)) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/abs", "tab\there", "nl\n", "del\x7f"})
-        EXPECT_FALSE(IsValidPathComponentName(bad)) << bad;
-    try {
-        CheckPathComponentName("../x", "library");
-        FAIL();
-    } catch (const CException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Invalid library name: '../x'", 0), 0u) << e.what();
-    }
 }
 
 } // namespace

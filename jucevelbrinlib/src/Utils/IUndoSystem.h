@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin::JuceVelbrinLib {
 
 class IUndoSystem {
 public:
@@ -82,4 +82,4 @@ protected:
     ~IUndoSystemGetter() = default;
 };
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin::JuceVelbrinLib

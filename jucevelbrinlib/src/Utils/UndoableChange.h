@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin::JuceVelbrinLib {
 
 class UndoableChange {
 public:
@@ -45,4 +45,4 @@ private:
     std::function<bool()> mUndoFunction;
 };
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin::JuceVelbrinLib
