@@ -24,7 +24,7 @@
 #include "wrapperlib/src/Params/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "wrapperlib/src/Params/UndoTypes.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
