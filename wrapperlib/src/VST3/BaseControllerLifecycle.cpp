@@ -425,6 +425,11 @@ void BaseController::RestoreAccessibilityState()
     ParamInterface* param = FindReservedInternal(ReservedParams::kEnableAccessibility);
     if (param == nullptr)
         return;
+    // The user's configuration folder is created at start-up, so that the setting keeps.
+    if (!mAccessibilityStateFile.empty()) {
+        std::error_code error;
+        fs::create_directories(fs::path(mAccessibilityStateFile).parent_path(), error);
+    }
     std::optional<double> current;
     if (param->GetValue().IsFloat())
         current = param->GetValue().GetFloat();
