@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/INKSParameterSource.h"
 #include "wrapperlib/src/VST3/MonoModes.h"
 #include "wrapperlib/src/VST3/NKSMetadata.h"
+#include "wrapperlib/src/VST3/StandaloneHostLink.h"
 
 #include "wrapperlib/src/Macros/IParamMappingMgr.h"
 #include "wrapperlib/src/Midi/IOutputHWManager.h"
@@ -154,6 +155,40 @@ private:
     BaseController& mController;
 };
 
+// What the standalone link reaches of the controller's collaborators.
+class BaseController::StandaloneServices : public IStandaloneLinkServices {
+public:
+    explicit StandaloneServices(BaseController& controller) : mController(controller) {}
+
+    std::optional<StandaloneMidiSetup> GetMidiSetup() const override
+    {
+        // The ports and their settings come with the MIDI output manager's maps.
+        return std::nullopt;
+    }
+    bool AcceptControllerDevice(const std::string& deviceName) override
+    {
+        IOutputMidiManager* output = mController.GetOutputMidiManager();
+        if (output == nullptr)
+            return false;
+        const std::vector<std::string> names = output->GetControllerNames();
+        if (std::find(names.begin(), names.end(), deviceName) == names.end())
+            return false;
+        output->SelectControllerByName(deviceName);
+        return true;
+    }
+    std::string GetCurrentControllerName() const override
+    {
+        IOutputMidiManager* output = mController.GetOutputMidiManager();
+        return output ? output->GetCurrentControllerName() : std::string();
+    }
+    // The remote console and the first-start popup come with the console and the editor.
+    void ReplaceRemoteConsole() override {}
+    void CloseFirstStartPopupIfShown() override {}
+
+private:
+    BaseController& mController;
+};
+
 // ---- Construction and destruction ---------------------------------------------------------
 
 BaseController::BaseController()
@@ -164,6 +199,8 @@ BaseController::BaseController()
     mUndoSystem = std::make_unique<UndoSystem>();
     mShellParameters = std::make_unique<ShellParameters>(*this);
     mNKSSource = std::make_unique<NKSSource>(*this);
+    mStandaloneServices = std::make_unique<StandaloneServices>(*this);
+    mStandaloneLink = std::make_unique<StandaloneHostLink>(*this, *mStandaloneServices, *mShellParameters);
 
     VELBRIN_LOG_DEBUG("init", "In : ", static_cast<const void*>(this));
     InitLogOnce();
@@ -324,10 +361,14 @@ bool BaseController::SetMonoModes(bool monoInput, bool monoOutput)
 
 // ---- Standalone host ----------------------------------------------------------------------
 
+void BaseController::SetListener(IStandalonePluginListener* listener)
+{
+    mStandaloneLink->SetListener(listener);
+}
+
 void BaseController::OnStandaloneHostNotice(std::int32_t kind, const void* data, std::int64_t size)
 {
-    VELBRIN_LOG_INFO("internal", "[BaseController] standalone notice ", kind, " of ", size, " bytes");
-    (void)data;
+    mStandaloneLink->OnStandaloneHostNotice(kind, data, size);
 }
 
 // ---- Preset manager listener --------------------------------------------------------------

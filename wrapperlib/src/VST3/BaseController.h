@@ -57,6 +57,7 @@ namespace Velbrin::WrapperLib {
 
 class BaseControllerMessageListener;
 class ContentLoader;
+class StandaloneHostLink;
 class INKSParameterSource;
 class IOutputHWManager;
 class IOutputMidiManager;
@@ -423,7 +424,10 @@ public:
     RawValue GetParamRawValue(std::uint32_t id, bool& modified) const override;
     RawValue GetParamRawValue(std::uint32_t id) const override;
 
-    // ================================================================= IStandaloneHostListener
+    // ================================================================= standalone host
+    // The maker's standalone application registers its listener here: it then receives
+    // what was kept and the MIDI ports to open.
+    void SetListener(IStandalonePluginListener* listener) override;
     void OnStandaloneHostNotice(std::int32_t kind, const void* data, std::int64_t size) override;
 
     // ================================================================= preset manager listener
@@ -539,6 +543,7 @@ protected:
 private:
     class ShellParameters;
     class NKSSource;
+    class StandaloneServices;
 
     void InitializeSteps(Steinberg::FUnknown* context, Steinberg::tresult& result);
     void ChooseControllerConfiguration();
@@ -641,6 +646,8 @@ private:
 
     std::unique_ptr<ShellParameters> mShellParameters;
     std::unique_ptr<NKSSource> mNKSSource;
+    std::unique_ptr<StandaloneServices> mStandaloneServices;
+    std::unique_ptr<StandaloneHostLink> mStandaloneLink;
 };
 
 } // namespace Velbrin::WrapperLib

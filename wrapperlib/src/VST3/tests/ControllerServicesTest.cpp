@@ -7,6 +7,8 @@
 #include "tools/qvhost/HostEventList.h"
 #include "tools/qvhost/HostParameterChanges.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -188,4 +190,35 @@ TEST_F(ControllerTest, MessageKindsReachTheirOperations)
     C().UnregisterController(id, &listener);
     EXPECT_EQ(C().openAboutBox(true), kResultOk);
     EXPECT_EQ(C().openAboutBox(false), kResultOk);
+}
+
+TEST_F(ControllerTest, NksHostsReceiveThePageLayout)
+{
+    EXPECT_EQ(C().RequestMetadata(nullptr), 1);
+    Steinberg::MemoryStream stream;
+    EXPECT_EQ(C().RequestMetadata(&stream), 0);
+    EXPECT_GT(stream.getSize(), 0);
+    FUnknownPtr<nks::INKSMetadataPlugin> metadata(static_cast<Vst::IEditController*>(&C()));
+    EXPECT_TRUE(metadata);
+    FUnknownPtr<Vst::IMidiMapping> mapping(static_cast<Vst::IEditController*>(&C()));
+    EXPECT_TRUE(mapping);
+}
+
+TEST_F(ControllerTest, TheStandaloneApplicationGetsWhatWasKeptOnceItListens)
+{
+    struct Listener : IStandalonePluginListener {
+        void OnPluginNotice(std::int32_t id, const std::uint8_t*, std::uint64_t size) override
+        {
+            mNotices.emplace_back(id, size);
+        }
+        std::vector<std::pair<std::int32_t, std::uint64_t>> mNotices;
+    } listener;
+    const char text[] = "port";
+    C().Notify(StandaloneHostNotifier::kOpenAudioSettings, text, sizeof text);
+    C().SetListener(&listener);
+    ASSERT_FALSE(listener.mNotices.empty());
+    EXPECT_EQ(listener.mNotices[0], (std::pair<std::int32_t, std::uint64_t>{0, sizeof text}));
+    // A device the MIDI output does not know is not taken as a controller keyboard.
+    C().OnStandaloneHostNotice(0, "Unknown Device", 15);
+    C().ClearListener();
 }
