@@ -122,6 +122,11 @@ bool PlugInsManager::LoadPlugInsFactories()
     return result;
 }
 
+void PlugInsManager::InstallFactories(std::int32_t processorIndex, ProcessorFactories factories)
+{
+    mPlugInFactories[processorIndex] = std::move(factories);
+}
+
 bool PlugInsManager::LoadPlugInFactory(std::size_t index)
 {
     try

@@ -83,6 +83,9 @@ public:
     bool Init(IProcessingController* owner);
     bool LoadPlugInsFactories();
     bool IsLoaded() const noexcept { return mLoaded; }
+    // Factories of a processor descriptor that come from no library file
+    // (tests, processors built into the plug-in).
+    void InstallFactories(std::int32_t processorIndex, ProcessorFactories factories);
     void UpdateEngineCache();
 
     // --- Slots ---

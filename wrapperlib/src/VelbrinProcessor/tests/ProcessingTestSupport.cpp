@@ -630,6 +630,25 @@ std::size_t LogCapture::CountContaining(const std::string& text)
     }));
 }
 
+std::string LogCapture::LevelOf(const std::string& text)
+{
+    std::lock_guard lock(mMutex);
+    for (const auto& line : mLines)
+        if (line.find(text) != std::string::npos)
+        {
+            // "| ms | Ttid | channel | level | message"
+            std::size_t at = 0;
+            for (int bar = 0; bar < 4; ++bar)
+                at = line.find('|', at) + 1;
+            const std::size_t end = line.find('|', at);
+            std::string level = line.substr(at, end - at);
+            level.erase(0, level.find_first_not_of(' '));
+            level.erase(level.find_last_not_of(' ') + 1);
+            return level;
+        }
+    return {};
+}
+
 void LogCapture::Clear()
 {
     std::lock_guard lock(mMutex);

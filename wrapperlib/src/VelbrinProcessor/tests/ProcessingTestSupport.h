@@ -394,6 +394,8 @@ public:
     std::vector<std::string> Messages();
     // True when a message contains the text.
     bool Contains(const std::string& text);
+    // The level name ("notice", "error", …) of the first message containing the text.
+    std::string LevelOf(const std::string& text);
     std::size_t CountContaining(const std::string& text);
     void Clear();
 
