@@ -1,5 +1,8 @@
 #include "ProcessingTestSupport.h"
 
+#include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/VelbrinProcessor/ScopedFlushDenormals.h"
 
 #include <algorithm>
@@ -543,6 +546,64 @@ void HostBlock::Clear()
     mOutputEvents.Clear();
     for (auto& channel : mOutputChannels)
         std::fill(channel.begin(), channel.end(), 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Rig
+
+ProcessingRig::ProcessingRig(std::uint32_t parameters, std::size_t processors, TestProcessorConfig config)
+    : mOwnedList(std::make_unique<ProcessorDescriptors>())
+{
+    mList = mOwnedList.get();
+    for (std::size_t i = 0; i < processors; ++i)
+        mList->AddDescriptor("/x/engine" + std::to_string(i) + ".dll", "Engine" + std::to_string(i), i == 0);
+    mController.mDescriptors[48] = &mTable;
+    mController.mOutput = &mOutput;
+    mController.mMidiAssignments = &mAssignments;
+    mManager = std::make_unique<PlugInsManager>(*mList);
+    EXPECT_TRUE(mManager->Init(&mController));
+    config.mNames.clear();
+    for (std::uint32_t i = 0; i < parameters; ++i)
+        config.mNames.push_back("P" + std::to_string(i));
+    auto factory = std::make_unique<ConfiguredFactory>(config, "TestEngine");
+    mFactory = factory.get();
+    ProcessorFactories factories;
+    factories.mProcessorFactory = std::move(factory);
+    mManager->InstallFactories(0, std::move(factories));
+    mData = std::make_unique<ProcessDataManager>();
+}
+
+ProcessingRig::~ProcessingRig()
+{
+    mData.reset();
+    mManager.reset();
+}
+
+std::uint32_t ProcessingRig::AddBound(const std::string& name, std::uint32_t processorId)
+{
+    return mTable.AddHost(FloatDescriptor(name, "P" + std::to_string(processorId)));
+}
+
+void ProcessingRig::Start(std::initializer_list<std::uint32_t> slots)
+{
+    mTable.BuildLists();
+    for (const std::uint32_t slot : slots)
+    {
+        mController.mSlotKeys[slot] = 48;
+        SlotRecord& record = mManager->GetActiveSlot(slot);
+        EXPECT_TRUE(mManager->PutProcessorInstanceInSlot(record, 0, 48));
+        TestSlotSource source(48, slot);
+        mManager->BindSlotParameters(record, source);
+    }
+    mData->SetUp(&mController, mManager.get());
+    for (const std::uint32_t slot : slots)
+        mData->OnSlotInstrumentChanged(slot);
+    mFactory->mJournal.mSetValues.clear();
+}
+
+TestProcessor& ProcessingRig::Processor(std::uint32_t slot)
+{
+    return *static_cast<TestProcessor*>(mManager->GetHandler(slot)->GetProcessor());
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 #include "wrapperlib/src/VelbrinProcessor/IParamMappingSource.h"
 #include "wrapperlib/src/VelbrinProcessor/IProcessingController.h"
 #include "wrapperlib/src/VelbrinProcessor/ISlotParameterSource.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessingParamDescriptor.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -25,6 +28,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -378,6 +382,36 @@ private:
     std::vector<Steinberg::Vst::AudioBusBuffers> mInputBuses;
     Steinberg::Vst::AudioBusBuffers mOutputBus{};
     Steinberg::Vst::ProcessData mData{};
+};
+
+// ---------------------------------------------------------------------------
+// A whole processing rig
+
+// The controller driver, one instrument (key 48) of float descriptors bound to
+// a journaled processor's parameters P0 … Pn-1, a processor manager with that
+// processor in slot 0, and a processing-data manager set up with both.
+class ProcessingRig
+{
+public:
+    explicit ProcessingRig(std::uint32_t parameters = 8, std::size_t processors = 1, TestProcessorConfig config = {});
+    ~ProcessingRig();
+    // Adds a host-visible descriptor bound to processor parameter P<processorId>.
+    std::uint32_t AddBound(const std::string& name, std::uint32_t processorId);
+    // Puts the processor into slot 0 (and the other slots given) and binds it.
+    void Start(std::initializer_list<std::uint32_t> slots = {0});
+    TestProcessor& Processor(std::uint32_t slot = 0);
+
+    TestController mController;
+    TestDescriptors mTable;
+    ProcessorDescriptors* mList = nullptr;
+    std::unique_ptr<PlugInsManager> mManager;
+    std::unique_ptr<ProcessDataManager> mData;
+    ConfiguredFactory* mFactory = nullptr;
+    TestOutputMidiQueues mOutput;
+    TestMidiAssignments mAssignments;
+
+private:
+    std::unique_ptr<ProcessorDescriptors> mOwnedList;
 };
 
 // ---------------------------------------------------------------------------
