@@ -8,25 +8,27 @@ namespace Velbrin::WrapperLib::Testing
 {
 namespace
 {
-std::atomic<bool> gCounting{false};
+// Counted on the threads that started counting only: other threads of the
+// process (JUCE's timer thread, loggers) lock mutexes of their own.
+thread_local bool tCounting = false;
 std::atomic<std::uint64_t> gCount{0};
 } // namespace
 
 void LockCounter::Start()
 {
     gCount.store(0);
-    gCounting.store(true);
+    tCounting = true;
 }
 
 std::uint64_t LockCounter::Stop()
 {
-    gCounting.store(false);
+    tCounting = false;
     return gCount.load();
 }
 
 void LockCounter::Count()
 {
-    if (gCounting.load(std::memory_order_relaxed))
+    if (tCounting)
         gCount.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -5,8 +5,8 @@
 namespace Velbrin::WrapperLib::Testing
 {
 
-// Counts the mutex and read-write lock acquisitions (pthread) made while
-// counting is on, on any thread, in this program and the libraries it loads.
+// Counts the mutex and read-write lock acquisitions (pthread) made on the
+// thread that started counting, in this program and the libraries it loads.
 class LockCounter
 {
 public:

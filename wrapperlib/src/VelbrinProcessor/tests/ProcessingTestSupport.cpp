@@ -52,6 +52,9 @@ void TestProcessor::Block(const char* call, VelbrinProcessData* data) noexcept
     Record(call);
     mJournal.mBlockSizes.push_back(data != nullptr ? data->mSampleCount : 0);
     mJournal.mLastCsr = ScopedFlushDenormals::CurrentMode();
+    mJournal.mThreads.insert(std::this_thread::get_id());
+    if (data != nullptr && data->mInputChannelCount > 0 && data->mInputs != nullptr && data->mInputs[0] != nullptr)
+        mJournal.mFirstInputs.push_back(data->mInputs[0][0]);
     mOutputs = mConfig.mOutputPackets;
 }
 

@@ -36,6 +36,7 @@
 #include <tuple>
 #include <type_traits>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -81,6 +82,8 @@ struct ProcessorJournal
     std::vector<std::pair<std::uint32_t, float>> mSetValues;
     std::vector<std::uint32_t> mBlockSizes;
     std::vector<std::uint32_t> mDataIds;
+    std::vector<float> mFirstInputs;
+    std::set<std::thread::id> mThreads;
     unsigned mLastCsr = 0;
     int mEnterCache = 0;
     int mLeaveCache = 0;
