@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VelbrinProcessor/AudioPreviewPlayer.h"
 
 #include "basictools/CLog.h"
+#include "wrapperlib/src/VelbrinProcessor/PreviewInputStream.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,8 +113,10 @@ void AudioPreviewPlayer::Play(bool start)
         Stop();
         return;
     }
-    // The reader owns the stream; a failing reader deletes it.
-    std::unique_ptr<juce::AudioFormatReader> reader(mFormat.createReaderFor(stream.release(), true));
+    // The reader owns the stream; a failing reader deletes it. The stream keeps
+    // what it read, so that the decoder can seek within it near the end.
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        mFormat.createReaderFor(new PreviewInputStream(std::move(stream)), true));
     if (reader == nullptr)
     {
         VELBRIN_LOG("web", LogLevel::Error, "Cannot read audio stream from url ", url, " | Error code: ", statusCode);
