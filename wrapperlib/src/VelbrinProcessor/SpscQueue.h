@@ -11,7 +11,9 @@ namespace Velbrin::WrapperLib
 
 // A bounded single-producer, single-consumer ring of trivially copyable
 // entries: N + 1 slots hold at most N. Lock-free and allocation-free; the read
-// index lives on its own cache line, apart from the write index.
+// index lives on its own cache line, apart from the write index. Each side
+// keeps its last view of the other side's index and reloads it only when the
+// ring looks full (producer) or empty (consumer).
 template <class T, std::size_t Usable>
 class SpscQueue
 {
@@ -31,8 +33,12 @@ public:
     {
         const std::uint64_t write = mWrite.load(std::memory_order_relaxed);
         const std::uint64_t next = Next(write);
-        if (next == mRead.load(std::memory_order_acquire))
-            return false;
+        if (next == mReadSeen)
+        {
+            mReadSeen = mRead.load(std::memory_order_acquire);
+            if (next == mReadSeen)
+                return false;
+        }
         mEntries[write] = entry;
         mWrite.store(next, std::memory_order_release);
         return true;
@@ -42,8 +48,12 @@ public:
     bool Pop(T& entry) noexcept
     {
         const std::uint64_t read = mRead.load(std::memory_order_relaxed);
-        if (read == mWrite.load(std::memory_order_acquire))
-            return false;
+        if (read == mWriteSeen)
+        {
+            mWriteSeen = mWrite.load(std::memory_order_acquire);
+            if (read == mWriteSeen)
+                return false;
+        }
         entry = mEntries[read];
         mRead.store(Next(read), std::memory_order_release);
         return true;
@@ -59,7 +69,11 @@ public:
     }
 
     // Consumer side: forgets every entry.
-    void Discard() noexcept { mRead.store(mWrite.load(std::memory_order_acquire), std::memory_order_release); }
+    void Discard() noexcept
+    {
+        mWriteSeen = mWrite.load(std::memory_order_acquire);
+        mRead.store(mWriteSeen, std::memory_order_release);
+    }
 
     bool IsEmpty() const noexcept
     {
@@ -83,8 +97,12 @@ private:
         return index + 1 == kEntries ? 0 : index + 1;
     }
 
+    // Producer's line: its index and its view of the consumer's.
     alignas(64) std::atomic<std::uint64_t> mWrite{0};
+    std::uint64_t mReadSeen = 0;
+    // Consumer's line: its index and its view of the producer's.
     alignas(64) std::atomic<std::uint64_t> mRead{0};
+    std::uint64_t mWriteSeen = 0;
     alignas(64) std::array<T, kEntries> mEntries{};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 };

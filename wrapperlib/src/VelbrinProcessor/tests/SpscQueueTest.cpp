@@ -58,6 +58,18 @@ TEST(SpscQueue, FrontPeeksAndDiscardEmpties)
     EXPECT_EQ(*queue.Front(), 7);
     queue.Discard();
     EXPECT_TRUE(queue.IsEmpty());
+    int value = 0;
+    EXPECT_FALSE(queue.Pop(value));
+    // Discarding after the consumer's last look still leaves nothing to pop.
+    queue.Push(1);
+    ASSERT_TRUE(queue.Pop(value));
+    queue.Push(2);
+    queue.Push(3);
+    queue.Discard();
+    EXPECT_FALSE(queue.Pop(value));
+    queue.Push(4);
+    ASSERT_TRUE(queue.Pop(value));
+    EXPECT_EQ(value, 4);
 }
 
 TEST(SpscQueue, ReadIndexSitsOnItsOwnCacheLine)
