@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Velbrin::WrapperLib::Testing
 {
 namespace
@@ -142,6 +145,35 @@ TEST(ProcessDataSetUp, InstrumentChangeFillsTheCachesAndStopsNotesOfOtherSlots)
     EXPECT_GE(rig.mOutput.mWakes, 1);
     EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(2, gain)).value_or(-1.0f), 0.9f);
     EXPECT_FALSE(rig.mData->GetCachedValue(MakeParamId(1, gain)).has_value());
+}
+
+TEST(ProcessDataSetUp, InstrumentChangesWhileTheAudioSideWritesTheCaches)
+{
+    ProcessingRig rig(4);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 64; ++i)
+        ids.push_back(MakeParamId(0, rig.AddBound("D" + std::to_string(i), 1)));
+    rig.Start();
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        float value = 0.0f;
+        while (!stop.load())
+            for (const std::uint32_t id : ids)
+                rig.mData->UpdateValueCache(id, value += 0.001f);
+    });
+    // The message thread fills the caches anew, for a smaller and a larger instrument.
+    TestDescriptors small;
+    small.AddHost(FloatDescriptor("Only", "P1"));
+    for (int round = 0; round < 200; ++round)
+    {
+        rig.mController.mDescriptors[48] = round % 2 == 0 ? &small : &rig.mTable;
+        rig.mData->OnSlotInstrumentChanged(0);
+    }
+    stop.store(true);
+    audio.join();
+    rig.mController.mDescriptors[48] = &rig.mTable;
+    rig.mData->OnSlotInstrumentChanged(0);
+    EXPECT_TRUE(rig.mData->GetCachedValue(ids.back()).has_value());
 }
 
 TEST(ProcessDataSetUp, FeedbackOutputsKeepTheirRingsAtTheSameRate)
