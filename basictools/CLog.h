@@ -235,7 +235,7 @@ void LogErrorOnChannel(const std::string& channel, const std::string& message);
 
 #define VELBRIN_LOGGER() (::Velbrin::CSingleton<::Velbrin::CLog>::GetInstance())
 #define VELBRIN_SOURCE_FILE \
-    (__FILE__ + std::integral_constant<std::size_t, ::Velbrin::SourceFileOffset(__FILE__)>::value)
+    (&__FILE__[std::integral_constant<std::size_t, ::Velbrin::SourceFileOffset(__FILE__)>::value])
 #define VELBRIN_SOURCE_PREFIX (::Velbrin::SourcePrefix{VELBRIN_SOURCE_FILE, __LINE__, __func__})
 
 // Source prefix, then the pieces.

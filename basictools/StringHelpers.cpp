@@ -314,4 +314,15 @@ std::string WideToUtf8(std::wstring_view wide)
     return utf8;
 }
 
+int32_t ParseDecimalInt(const std::string& text)
+{
+    try {
+        return std::stoi(text, nullptr, 10);
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("invalid stoi argument");
+    } catch (const std::out_of_range&) {
+        throw std::out_of_range("stoi argument out of range");
+    }
+}
+
 } // namespace Velbrin

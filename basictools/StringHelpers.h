@@ -86,4 +86,9 @@ std::size_t FormatUnsignedDecimal(uint64_t n, char* digits);
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
+// Reads a decimal integer the way std::stoi does (leading blanks, a sign, trailing text
+// ignored) but fails with the system's own texts: std::invalid_argument "invalid stoi
+// argument" or std::out_of_range "stoi argument out of range".
+int32_t ParseDecimalInt(const std::string& text);
+
 } // namespace Velbrin

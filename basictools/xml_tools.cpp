@@ -1,5 +1,8 @@
 #include "basictools/xml_tools.h"
 
+#include "basictools/FileHelpers.h"
+#include "basictools/StringHelpers.h"
+
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/ParsedXMLDocument.h"
@@ -48,48 +51,6 @@ std::string AttributeValueOrEmpty(const XMLNode* node, std::string_view name)
 {
     const XMLAttribute* attribute = node->first_attribute(name.data(), name.size());
     return attribute ? std::string(ValueOf(attribute)) : std::string();
-}
-
-// Standard string-to-int conversion with the system's own error texts.
-int ToInt(const std::string& text)
-{
-    try {
-        return std::stoi(text);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stoi argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stoi argument out of range");
-    }
-}
-
-// Writes the whole content under a temporary name beside the file and renames it over
-// the file, so that a failed write never leaves a truncated file behind.
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view content)
-{
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -176,9 +137,9 @@ bool ReadVersionAttribute(const XMLNode* node, int& major, int& minor, int& patc
     const std::size_t second = version.find('.', first + 1);
     if (second == std::string::npos)
         VELBRIN_THROW("Version without 2 . : " + version);
-    major = ToInt(version.substr(0, first));
-    minor = ToInt(version.substr(first + 1, second - first - 1));
-    patch = ToInt(version.substr(second + 1));
+    major = ParseDecimalInt(version.substr(0, first));
+    minor = ParseDecimalInt(version.substr(first + 1, second - first - 1));
+    patch = ParseDecimalInt(version.substr(second + 1));
     return true;
 }
 
@@ -294,7 +255,7 @@ bool SaveXMLDocument(const std::filesystem::path& path, const XMLDocument* docum
         return false;
     std::string printed;
     rapidxml::print(std::back_inserter(printed), *document, 0);
-    return WriteFileReplacing(path, printed);
+    return WriteFileAtomically(path, printed);
 }
 
 std::unique_ptr<ParsedXMLDocument> ParseXMLString(std::string text, bool fullParse)
@@ -454,7 +415,7 @@ bool ReplaceNodeInFile(const std::filesystem::path& path, const XMLNode* node)
     // The character after the element's last '>' (normally its line feed) goes too: the
     // printed element ends with a line feed of its own.
     text.replace(begin, end - begin + 1, NodeToString(node));
-    return WriteFileReplacing(path, text);
+    return WriteFileAtomically(path, text);
 }
 
 } // namespace Velbrin

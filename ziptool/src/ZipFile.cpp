@@ -1,6 +1,7 @@
 #include "ziptool/src/ZipFile.h"
 
 #include "basictools/CException.h"
+#include "basictools/CLog.h"
 #include "ziptool/src/Crc32.h"
 #include "ziptool/src/ZipEntryName.h"
 #include "ziptool/src/ZipInflate.h"
@@ -27,21 +28,10 @@ constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 
-constexpr int kLevelWarning = 3;
-constexpr int kLevelError = 4;
-
-void LogLine(const char* channel, int level, const std::string& text)
-{
-    // Lines go to the process log once it is linked in.
-    (void)channel;
-    (void)level;
-    (void)text;
-}
-
 // Logs the text on "common" at error level, then throws it.
 [[noreturn]] void Fail(const std::string& text, int line)
 {
-    LogLine("common", kLevelError, text);
+    VELBRIN_LOG_TEXT("common", LogLevel::Error, text);
     throw CException(text, __FILE__, line);
 }
 
@@ -180,28 +170,19 @@ std::string LocalHeaderMismatchText(const ZipDirectoryEntry& local, const ZipDir
     return text;
 }
 
-// "file:line [function] " as the log's source prefix spells it.
-std::string SourcePrefix(const char* file, int line, const char* function)
-{
-    std::string name = file;
-    const size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    return name + ":" + std::to_string(line) + " [" + function + "] ";
-}
-
 } // namespace
 
 bool ZipFile::AddFile(const std::string& name, std::istream& in)
 {
     if (mFiles.count(name) != 0) {
-        LogLine("common", kLevelWarning, "This file " + name + " is already in the ZipFile");
+        VELBRIN_LOG_TEXT("common", LogLevel::Warning, "This file ", name, " is already in the ZipFile");
         return false;
     }
     const std::time_t now = std::time(nullptr);
     std::tm localTime{};
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &localTime) == nullptr) {
-        LogLine("internal", kLevelError, "error retrieving localtime " + SourcePrefix(__FILE__, __LINE__, "AddFile"));
+        VELBRIN_LOG_TEXT("internal", LogLevel::Error, "error retrieving localtime ",
+                         SourcePrefix{SourceFileName(__FILE__), __LINE__, __func__});
         return false;
     }
     return AddFile(name, in, localTime);
@@ -210,19 +191,19 @@ bool ZipFile::AddFile(const std::string& name, std::istream& in)
 bool ZipFile::AddFile(const std::string& name, std::istream& in, const std::tm& localTime)
 {
     if (mFiles.count(name) != 0) {
-        LogLine("common", kLevelWarning, "This file " + name + " is already in the ZipFile");
+        VELBRIN_LOG_TEXT("common", LogLevel::Warning, "This file ", name, " is already in the ZipFile");
         return false;
     }
     if (name.size() > 0xFFFF || mEntries.size() >= 0xFFFF) {
-        LogLine("common", kLevelError,
-                "This file " + name + " cannot be added: a zip holds 65535 files with names of 65535 bytes at most");
+        VELBRIN_LOG_TEXT("common", LogLevel::Error, "This file ", name,
+                         " cannot be added: a zip holds 65535 files with names of 65535 bytes at most");
         return false;
     }
 
     // The whole stream from its start; a stream that cannot seek gives what is
     // left of it. A stream that fails to read is refused rather than stored empty.
     if (!in) {
-        LogLine("common", kLevelError, "This file " + name + " cannot be added: its stream cannot be read");
+        VELBRIN_LOG_TEXT("common", LogLevel::Error, "This file ", name, " cannot be added: its stream cannot be read");
         return false;
     }
     std::string content;
@@ -239,7 +220,7 @@ bool ZipFile::AddFile(const std::string& name, std::istream& in, const std::tm& 
         content.append(chunk.data(), static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
-        LogLine("common", kLevelError, "This file " + name + " cannot be added: its stream cannot be read");
+        VELBRIN_LOG_TEXT("common", LogLevel::Error, "This file ", name, " cannot be added: its stream cannot be read");
         return false;
     }
 
@@ -248,14 +229,14 @@ bool ZipFile::AddFile(const std::string& name, std::istream& in, const std::tm& 
     for (const ZipDirectoryEntry& entry : mEntries) {
         const auto file = mFiles.find(entry.mName);
         if (file == mFiles.end()) {
-            LogLine("common", kLevelWarning,
-                    "This file " + entry.mName + " is in the directories entry but not in the data map");
+            VELBRIN_LOG_TEXT("common", LogLevel::Warning, "This file ", entry.mName,
+                             " is in the directories entry but not in the data map");
             return false;
         }
         offset += kLocalHeaderSize + entry.mName.size() + file->second.size();
     }
     if (offset + kLocalHeaderSize + name.size() + content.size() > 0xFFFFFFFF) {
-        LogLine("common", kLevelError, "This file " + name + " cannot be added: a zip holds 4 GiB at most");
+        VELBRIN_LOG_TEXT("common", LogLevel::Error, "This file ", name, " cannot be added: a zip holds 4 GiB at most");
         return false;
     }
 
@@ -359,7 +340,7 @@ ZipFile& ZipFile::Read(std::istream& in)
 {
     const std::string data = ReadWholeStream(in);
     if (SignatureAt(data, 0) != kLocalHeaderSignature) {
-        LogLine("common", kLevelWarning, "there is no data in this zip, or it is corrupted");
+        VELBRIN_LOG_TEXT("common", LogLevel::Warning, "there is no data in this zip, or it is corrupted");
         return *this;
     }
 
@@ -398,9 +379,9 @@ ZipFile& ZipFile::Read(std::istream& in)
         else
             directoryStart = fromSize != std::string::npos ? fromSize : directoryOffset;
         if (directoryStart != directoryOffset)
-            LogLine("common", kLevelError,
-                    "the position of the central directory computed by parsing the file and the one using the end "
-                    "central dir are different");
+            VELBRIN_LOG_TEXT("common", LogLevel::Error,
+                             "the position of the central directory computed by parsing the file and the one using "
+                             "the end central dir are different");
     }
 
     const size_t firstEntry = mEntries.size();
@@ -500,7 +481,7 @@ ZipFile& ZipFile::Read(std::istream& in)
             ZIP_FAIL("CRC mismatch in zip entry " + entry.mName + ": recorded " + std::to_string(entry.mCrc32) +
                      ", computed " + std::to_string(crc));
         if (!IsSafeEntryName(entry.mName))
-            LogLine("common", kLevelWarning, "Unsafe entry name in zip file: " + entry.mName);
+            VELBRIN_LOG_TEXT("common", LogLevel::Warning, "Unsafe entry name in zip file: ", entry.mName);
         mFiles.emplace(entry.mName, std::move(content));
     }
     return *this;

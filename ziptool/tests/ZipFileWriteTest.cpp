@@ -161,8 +161,8 @@ TEST(ZipFileWrite, MissingContentThrowsAndWritesNothing)
         out << zip;
         FAIL() << "no exception";
     } catch (const Velbrin::CException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("ZipFile is corrupted, a directory entry does not exist in datas(", 0), 0u)
-            << e.what();
+        const std::string expected = "ZipFile is corrupted, a directory entry does not exist in datas(";
+        EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
     }
     EXPECT_TRUE(out.str().empty());
 }

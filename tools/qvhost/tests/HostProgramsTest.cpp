@@ -1,5 +1,5 @@
-// The programs around the plug-in: our own test host, and ardour's VST3 scanner
-// as a real host sees the bundle.
+// The programs around the plug-in: our own test host, and ardour's VST3 and
+// VST 2 scanners as real hosts see the bundle and its module.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kArdourLibraries[] = "/usr/lib/ardour7";
 constexpr char kArdourScanner[] = "/usr/lib/ardour7/ardour-vst3-scanner";
+constexpr char kArdourVst2Scanner[] = "/usr/lib/ardour7/ardour-vst-scanner";
 
 struct CommandResult {
     int exitCode = -1;
@@ -69,23 +70,24 @@ private:
 
 // Whether ardour's scanner can load our module: not when the module is built with
 // AddressSanitizer, whose run time must be the first library of the process.
-bool ScannerUsable(std::string& reason)
+bool ScannerUsable(std::string& reason, const char* scanner = kArdourScanner)
 {
 #if defined(__SANITIZE_ADDRESS__)
+    (void)scanner;
     reason = "a sanitizer build's module cannot load into ardour's scanner";
     return false;
 #else
-    if (access(kArdourScanner, X_OK) != 0) {
-        reason = "ardour's VST3 scanner is not installed";
+    if (access(scanner, X_OK) != 0) {
+        reason = std::string(scanner) + " is not installed";
         return false;
     }
     return true;
 #endif
 }
 
-CommandResult Scan(const ScratchHome& home, const fs::path& bundle)
+CommandResult Scan(const ScratchHome& home, const fs::path& bundle, const char* scanner = kArdourScanner)
 {
-    return RunCommand(home.Environment() + " LD_LIBRARY_PATH=" + kArdourLibraries + " " + kArdourScanner + " -v -f " +
+    return RunCommand(home.Environment() + " LD_LIBRARY_PATH=" + kArdourLibraries + " " + scanner + " -v -f " +
                Quoted(bundle));
 }
 
@@ -139,4 +141,18 @@ TEST(ArdourScanner, ABundleWithoutEntryPointsIsNotFound)
     const CommandResult result = Scan(home, bundle);
     EXPECT_EQ(result.output.find("Found Plugin:"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("[ERROR]"), std::string::npos) << result.output;
+}
+
+TEST(ArdourVst2Scanner, FindsTheInstrumentThroughTheVst2Entry)
+{
+    std::string reason;
+    if (!ScannerUsable(reason, kArdourVst2Scanner))
+        GTEST_SKIP() << reason;
+    ScratchHome home;
+    const CommandResult result = Scan(home, QV_VST3_MODULE, kArdourVst2Scanner);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("[ERROR]"), std::string::npos) << result.output;
+    for (const char* line : {"Found Plugin:", "name=\"Quarvel Connect\"", "creator=\"Velbrin\"",
+                             "id=\"1366647154\"", "n_outputs=\"2\"", "n_midi_inputs=\"1\"", "is_instrument=\"1\""})
+        EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
 }

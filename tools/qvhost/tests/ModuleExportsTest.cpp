@@ -44,7 +44,8 @@ TEST(ModuleExports, OnlyTheHostEntryPointsAreExported)
     std::string address, kind, name;
     while (lines >> address >> kind >> name)
         names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"ExitDll", "GetPluginFactory", "InitDll", "ModuleEntry", "ModuleExit"}));
+    EXPECT_EQ(names, (std::set<std::string>{"ExitDll", "GetPluginFactory", "InitDll", "MAIN", "ModuleEntry",
+                                           "ModuleExit", "VSTPluginMain"}));
 }
 
 TEST(ModuleExports, BundleLayoutLeadsToTheModule)

@@ -180,6 +180,16 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32, int16, Ctr
     return kResultFalse;
 }
 
+void PLUGIN_API BaseController::SetVst2Host(IVst2HostObject* hostObject, Vst2::HostCallback hostCallback)
+{
+    mNKSHostNotifier.SetVst2Host(hostObject, hostCallback);
+}
+
+int32 PLUGIN_API BaseController::VendorCall(int32 index, TPtrInt value, void* data)
+{
+    return mNKSHostNotifier.HandleVendorCall(index, value, data);
+}
+
 tresult PLUGIN_API BaseController::getState(IBStream* state)
 {
     try {

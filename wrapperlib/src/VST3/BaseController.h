@@ -6,7 +6,10 @@
 // the buses, creates a few stand-in parameters, keeps their values as its state and
 // answers process() with silence. The parameter engine, presets, processing slots
 // and the view take their places behind the same virtual operations.
+#include "wrapperlib/src/VST3/IVst2HostLink.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/platform/NksInterfaces.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -18,7 +21,10 @@
 
 namespace Velbrin::WrapperLib {
 
-class BaseController : public SingleComponentEffect, public Steinberg::Vst::IMidiMapping {
+class BaseController : public SingleComponentEffect,
+                       public Steinberg::Vst::IMidiMapping,
+                       public IVst2WrappedPlugin,
+                       public nks::INKS1Plugin {
 public:
     static constexpr int kNbSlots = 3;
 
@@ -56,6 +62,12 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
 
+    // IVst2WrappedPlugin: the VST 2 layer that wraps this object, for the NKS calls.
+    void PLUGIN_API SetVst2Host(IVst2HostObject* hostObject, Vst2::HostCallback hostCallback) override;
+    // nks::INKS1Plugin: an NKS host's vendor call (VST3, or forwarded by the VST 2 layer).
+    Steinberg::int32 PLUGIN_API VendorCall(Steinberg::int32 index, Steinberg::TPtrInt value, void* data) override;
+    NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
+
     bool IsInitialized() const { return mInitialized; }
     bool IsTerminating() const { return mTerminating; }
     // The name the host application reported in initialize (empty when none).
@@ -71,6 +83,8 @@ public:
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
         DEF_INTERFACE(Steinberg::Vst::IMidiMapping)
+        DEF_INTERFACE(IVst2WrappedPlugin)
+        DEF_INTERFACE(nks::INKS1Plugin)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -104,6 +118,7 @@ private:
     std::atomic<bool> mProcessCalled{false};
     std::array<std::atomic<double>, kShellParamCount> mProcessedValues;
     std::atomic<std::int64_t> mProcessedEvents{0};
+    NKSHostNotifier mNKSHostNotifier;
 };
 
 } // namespace Velbrin::WrapperLib

@@ -1,7 +1,8 @@
-// The names a VST3 host looks up in the module, and the load-time hook that
-// remembers where the module lies. Linked into the plug-in module as an object
+// The names a VST3 or VST 2 host looks up in the module, and the load-time hook
+// that remembers where the module lies. Linked into the plug-in module as an object
 // (not from the archive) so that these symbols are kept and exported.
 #include "wrapperlib/src/VST3/PluginEntry.h"
+#include "wrapperlib/src/VST3/Vst2Entry.h"
 #include "wrapperlib/src/VST3/VstModule.h"
 
 #include "pluginterfaces/base/fplatform.h"
@@ -35,6 +36,16 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
 {
     return VstModule::ExitDll();
 }
+
+// The VST 2 entry: the host's callback in, the effect record (or null) out.
+SMTG_EXPORT_SYMBOL Velbrin::WrapperLib::Vst2::AEffect* VSTPluginMain(Velbrin::WrapperLib::Vst2::HostCallback host)
+{
+    return Velbrin::WrapperLib::Vst2PluginMain(host, &GetPluginFactory);
+}
+
+// The same function under the name older VST 2 hosts look for.
+SMTG_EXPORT_SYMBOL Velbrin::WrapperLib::Vst2::AEffect* MAIN(Velbrin::WrapperLib::Vst2::HostCallback host)
+    __attribute__((alias("VSTPluginMain")));
 
 } // extern "C"
 

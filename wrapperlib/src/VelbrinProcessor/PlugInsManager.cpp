@@ -56,7 +56,7 @@ bool PlugInsManager::Init(IProcessingController* owner)
 {
     mOwner = owner;
     mLoaded = false;
-    const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetAll();
+    const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetDescriptors();
     const std::size_t slots = descriptors.size() == 1 ? 1 : kMaxSlots;
     for (auto* records : {&mActiveSlots, &mRetiredSlots, &mPreparedSlots})
     {
@@ -101,7 +101,7 @@ bool PlugInsManager::LoadPlugInsFactories()
         VELBRIN_LOG("internal", LogLevel::Error, "Plugins already loaded, no need to reload");
         return true;
     }
-    const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetAll();
+    const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetDescriptors();
     mLibraries.resize(descriptors.size());
     bool result = true;
     for (std::size_t i = 0; i < descriptors.size(); ++i)
@@ -131,7 +131,7 @@ bool PlugInsManager::LoadPlugInFactory(std::size_t index)
 {
     try
     {
-        const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetAll();
+        const std::vector<ProcessorDescriptor> descriptors = mDescriptors.GetDescriptors();
         if (index >= descriptors.size())
         {
             VELBRIN_LOG("process", LogLevel::Error, "invalid processor id");

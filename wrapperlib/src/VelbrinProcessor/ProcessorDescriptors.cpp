@@ -22,8 +22,7 @@ bool ProcessorDescriptors::AddDescriptor(const std::string& path, const std::str
         return false;
     }
     std::unique_lock lock(mMutex);
-    ProcessorDescriptor descriptor{path, name, static_cast<std::int32_t>(mDescriptors.size()), isMain};
-    mDescriptors.push_back(std::move(descriptor));
+    mDescriptors.push_back({path, name, static_cast<std::int32_t>(mDescriptors.size()), isMain});
     return true;
 }
 
@@ -63,22 +62,36 @@ ProcessorDescriptor ProcessorDescriptors::GetDescriptorByPath(std::string_view t
     return GetDefaultDescriptor();
 }
 
+const ProcessorDescriptor* ProcessorDescriptors::FindMain() const
+{
+    std::shared_lock lock(mMutex);
+    for (const auto& descriptor : mDescriptors)
+        if (descriptor.mIsMain)
+            return &descriptor;
+    return nullptr;
+}
+
 ProcessorDescriptor ProcessorDescriptors::GetMainDescriptor() const
 {
-    {
-        std::shared_lock lock(mMutex);
-        for (const auto& descriptor : mDescriptors)
-            if (descriptor.mIsMain)
-                return descriptor;
-    }
+    if (const ProcessorDescriptor* main = FindMain())
+        return *main;
     VELBRIN_LOG("description", LogLevel::Error, "ProcessorDescriptors: main processor not found.");
     return GetDefaultDescriptor();
 }
 
-std::vector<ProcessorDescriptor> ProcessorDescriptors::GetAll() const
+bool ProcessorDescriptors::Contains(std::string_view name) const
 {
     std::shared_lock lock(mMutex);
-    return mDescriptors;
+    for (const auto& descriptor : mDescriptors)
+        if (descriptor.mName == name)
+            return true;
+    return false;
+}
+
+std::vector<ProcessorDescriptor> ProcessorDescriptors::GetDescriptors() const
+{
+    std::shared_lock lock(mMutex);
+    return {mDescriptors.begin(), mDescriptors.end()};
 }
 
 std::size_t ProcessorDescriptors::GetCount() const

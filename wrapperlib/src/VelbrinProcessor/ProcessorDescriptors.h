@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -25,31 +26,40 @@ struct ProcessorDescriptor
 // their libraries and names. The processor manager creates one slot when it
 // holds one entry and three otherwise. Lookups never fail outright: a miss is
 // logged and the default descriptor (index -1, empty texts) comes back.
-// Reads and writes are guarded, and entries are handed out as copies.
+// Reads and writes are guarded; entries are never moved, so that a pointer to
+// one stays valid while others are added.
 class ProcessorDescriptors : public CSingleton<ProcessorDescriptors>
 {
 public:
-    // Appends an entry when both texts are set.
+    ProcessorDescriptors() = default;
+    ~ProcessorDescriptors() override = default;
+
+    // Appends {path, name, its position, main}; false (logged) when a text is empty.
     bool AddDescriptor(const std::string& path, const std::string& name, bool isMain);
+    // By position; out of range: logged, the default descriptor.
     ProcessorDescriptor GetDescriptor(std::int32_t index) const;
+    // By exact instance name; none: logged, the default descriptor.
     ProcessorDescriptor GetDescriptor(std::string_view name) const;
-    // The first entry whose path contains the text.
+    // The first entry whose path contains the text; none: logged, the default descriptor.
     ProcessorDescriptor GetDescriptorByPath(std::string_view text) const;
-    // The entry with the main flag; logs and gives the default without one.
+    // The first entry marked main, or null (not logged).
+    const ProcessorDescriptor* FindMain() const;
+    // The entry marked main; none: logged, the default descriptor.
     ProcessorDescriptor GetMainDescriptor() const;
-    std::vector<ProcessorDescriptor> GetAll() const;
+    // Whether an entry bears the name (not logged).
+    bool Contains(std::string_view name) const;
+    // A copy of the entries, in order.
+    std::vector<ProcessorDescriptor> GetDescriptors() const;
     std::size_t GetCount() const;
-    // One line per entry: "ProcessorDescriptor idx<i> Type:<path> Name:<name> Id:<index>".
+    // "ProcessorDescriptor idx<i> Type:<path> Name:<name> Id:<index>\n" per entry.
     std::string ToString() const;
     void Clear();
 
     static const ProcessorDescriptor& GetDefaultDescriptor();
 
-    ProcessorDescriptors() = default;
-
 private:
     mutable std::shared_mutex mMutex;
-    std::vector<ProcessorDescriptor> mDescriptors;
+    std::deque<ProcessorDescriptor> mDescriptors;
 };
 
 } // namespace Velbrin::WrapperLib

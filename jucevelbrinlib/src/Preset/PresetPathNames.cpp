@@ -1,0 +1,15 @@
+#include "jucevelbrinlib/src/Preset/PresetPathNames.h"
+
+namespace Velbrin::JuceVelbrinLib {
+
+std::string TrimBlankCharacters(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace Velbrin::JuceVelbrinLib
