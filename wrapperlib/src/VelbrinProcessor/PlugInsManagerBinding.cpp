@@ -212,11 +212,11 @@ bool PlugInsManager::BindSlotParameters(SlotRecord& slot, const ISlotParameterSo
     const std::uint32_t slotIndex = source.GetSlotIndex();
     bool result = true;
     for (std::uint32_t i = 0; i < table->GetInternalCount(); ++i)
-        result = InitBindingParamId(slot, MakeParamId(slotIndex, kInternalParamBit | i), slotIndex,
+        result = InitBindingParamId(slot, MakeSlotParamId(slotIndex, kInternalParamBit | i), slotIndex,
                                     kInternalParamBit | i, *table, source) &&
                  result;
     for (std::uint32_t i = 0; i < table->GetHostCount(); ++i)
-        result = InitBindingParamId(slot, MakeParamId(slotIndex, i), slotIndex, i, *table, source) && result;
+        result = InitBindingParamId(slot, MakeSlotParamId(slotIndex, i), slotIndex, i, *table, source) && result;
     return result;
 }
 
@@ -235,7 +235,7 @@ bool PlugInsManager::LoadPresetInSlot(SlotRecord& slot, std::uint32_t layer, con
     const std::int32_t presetLoadingId = mOwner != nullptr ? mOwner->GetPresetLoadingParamId(slotIndex) : -1;
     if (presetLoadingId != -1 && table != nullptr)
         if (const ProcessingParamDescriptor* descriptor =
-                table->GetDescriptor(DescriptorIndexOfParamId(static_cast<std::uint32_t>(presetLoadingId))))
+                table->GetDescriptor(GetInstrumentLocalId(static_cast<std::uint32_t>(presetLoadingId))))
             if (const auto engineId = FindId(handler->GetNameToIdMap(), descriptor->mProcessorParamName))
             {
                 presetLoading = *descriptor;

@@ -72,7 +72,7 @@ void ProcessDataManager::OnSlotInstrumentChanged(std::uint32_t slot)
                 VELBRIN_LOG("internal", LogLevel::Error, "too many parameters for the value cache: ", count);
             for (std::uint32_t i = 0; i < used; ++i)
             {
-                const auto value = controller->GetParamFloatValue(MakeParamId(slot, bits | i));
+                const auto value = controller->GetParamFloatValue(MakeSlotParamId(slot, bits | i));
                 cache.mValues[i].store(value.value_or(0.0f), std::memory_order_relaxed);
             }
             cache.mCount.store(used, std::memory_order_release);
@@ -85,7 +85,7 @@ void ProcessDataManager::OnSlotInstrumentChanged(std::uint32_t slot)
         const auto toId = [](std::optional<std::uint32_t> index) -> std::optional<std::uint32_t> {
             if (!index.has_value())
                 return std::nullopt;
-            return MakeParamId(0, *index);
+            return MakeSlotParamId(0, *index);
         };
         mAllSoundsOffId.Set(toId(defaults->FindDescriptorIndex("VST3_CtrlAllSoundsOff")));
         mAllNotesOffId.Set(toId(defaults->FindDescriptorIndex("VST3_CtrlAllNotesOff")));
@@ -320,19 +320,19 @@ void ProcessDataManager::SetLaneRouting(std::uint32_t lane, std::int32_t state, 
 ProcessDataManager::Resolved ProcessDataManager::Resolve(std::uint32_t paramId) const
 {
     Resolved resolved;
-    resolved.mSlot = SlotOfParamId(paramId);
+    resolved.mSlot = GetSlotOfParamId(paramId);
     IProcessingController* controller = mController.load();
     if (controller == nullptr || resolved.mSlot >= kMaxSlots)
         return resolved;
     resolved.mTable = controller->FindInstrumentDescriptors(controller->GetSlotInstrumentKey(resolved.mSlot));
     if (resolved.mTable != nullptr)
-        resolved.mDescriptor = resolved.mTable->GetDescriptor(DescriptorIndexOfParamId(paramId));
+        resolved.mDescriptor = resolved.mTable->GetDescriptor(GetInstrumentLocalId(paramId));
     return resolved;
 }
 
 ProcessDataManager::ValueCache* ProcessDataManager::CacheFor(std::uint32_t paramId) const
 {
-    const std::uint32_t slot = SlotOfParamId(paramId);
+    const std::uint32_t slot = GetSlotOfParamId(paramId);
     if (slot >= kMaxSlots)
         return nullptr;
     const bool internal = (paramId & kInternalParamBit) != 0;
@@ -342,7 +342,7 @@ ProcessDataManager::ValueCache* ProcessDataManager::CacheFor(std::uint32_t param
 std::optional<float> ProcessDataManager::GetCachedValue(std::uint32_t paramId) const
 {
     const ValueCache* cache = CacheFor(paramId);
-    const std::uint32_t index = DescriptorIndexOfParamId(paramId) & ~kInternalParamBit;
+    const std::uint32_t index = GetInstrumentLocalId(paramId) & ~kInternalParamBit;
     if (cache == nullptr || index >= cache->mCount.load(std::memory_order_acquire))
         return std::nullopt;
     return cache->mValues[index].load(std::memory_order_relaxed);

@@ -214,19 +214,19 @@ bool ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t lane, VelbrinProc
         {
         case kControlChange:
             if (const auto index = table->FindMidiBinding(packet.mData1))
-                paramId = MakeParamId(lane, *index);
+                paramId = MakeSlotParamId(lane, *index);
             else
                 paramId = controller->GetReservedControllerParamId(lane, packet.mData1);
             value = static_cast<float>(packet.mData2) / 127.0f;
             break;
         case kPitchBendStatus:
             if (const auto index = table->FindMidiBinding(kPitchBendKey))
-                paramId = MakeParamId(lane, *index);
+                paramId = MakeSlotParamId(lane, *index);
             value = static_cast<float>(packet.mData2 * 128 + packet.mData1) / 16383.0f;
             break;
         case kChannelPressure:
             if (const auto index = table->FindMidiBinding(kChannelPressureKey))
-                paramId = MakeParamId(lane, *index);
+                paramId = MakeSlotParamId(lane, *index);
             value = static_cast<float>(packet.mData1) / 127.0f;
             break;
         default:
@@ -377,7 +377,7 @@ void ProcessDataManager::UpdateKeyboardNoteDisplay(VelbrinProcessData& record, s
         if (IInstrumentDescriptors* table =
                 controller->FindInstrumentDescriptors(controller->GetSlotInstrumentKey(lane)))
             if (const auto index = table->FindMidiBinding(kPerNotePressureKey))
-                mPerNotePressureId.Set(MakeParamId(lane, *index));
+                mPerNotePressureId.Set(MakeSlotParamId(lane, *index));
 
     for (auto& entry : mKeyboardNotes)
         entry.mParamId = -1;

@@ -75,7 +75,7 @@ void ProcessDataManager::TearDownOutputMessages(VelbrinProcessData& record, std:
             }
         if (message.mData == nullptr)
         {
-            const ProcessingParamDescriptor* descriptor = table->GetDescriptor(DescriptorIndexOfParamId(paramId));
+            const ProcessingParamDescriptor* descriptor = table->GetDescriptor(GetInstrumentLocalId(paramId));
             if (descriptor != nullptr && descriptor->mDropOutputDataWhenPoolFull)
                 continue;
             // The pool has no room: the rare heap fallback.
@@ -109,7 +109,7 @@ void ProcessDataManager::TearDownOutputParameters(VelbrinProcessData& record, st
         std::uint32_t paramId = 0;
         if (!TranslateEngineIndex(table, lane, engine.mIndex, paramId))
             continue;
-        const ProcessingParamDescriptor* descriptor = table->GetDescriptor(DescriptorIndexOfParamId(paramId));
+        const ProcessingParamDescriptor* descriptor = table->GetDescriptor(GetInstrumentLocalId(paramId));
         float value = engine.mValue;
         if (handler != nullptr && descriptor != nullptr)
             value = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, engine.mValue,

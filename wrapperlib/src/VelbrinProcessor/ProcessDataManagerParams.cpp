@@ -65,7 +65,7 @@ bool ProcessDataManager::PushParamDataFromProcessorNotify(std::uint32_t paramId,
 {
     if (!mIsSetUp.load())
         VELBRIN_LOG("message", LogLevel::Error, "you need to call setup first to use the base processor ptr");
-    const std::uint32_t slot = SlotOfParamId(paramId);
+    const std::uint32_t slot = GetSlotOfParamId(paramId);
     if (slot >= kMaxSlots)
     {
         VELBRIN_LOG("internal", LogLevel::Error, "out of range param id ", paramId, "\n[LOG] ## ", "slot_id", " = ",
@@ -247,7 +247,7 @@ void ProcessDataManager::UpdateValueCache(std::uint32_t paramId, float value)
 {
     if (ValueCache* cache = CacheFor(paramId))
     {
-        const std::uint32_t index = DescriptorIndexOfParamId(paramId) & ~kInternalParamBit;
+        const std::uint32_t index = GetInstrumentLocalId(paramId) & ~kInternalParamBit;
         if (index < cache->mCount.load(std::memory_order_acquire))
             cache->mValues[index].store(value, std::memory_order_relaxed);
     }
@@ -272,20 +272,20 @@ void ProcessDataManager::UpdateValueCache(std::uint32_t paramId, float value)
         *base = std::clamp(*base + value, 0.0f, 1.0f);
         if (ValueCache* targetCache = CacheFor(*target))
         {
-            const std::uint32_t index = DescriptorIndexOfParamId(*target) & ~kInternalParamBit;
+            const std::uint32_t index = GetInstrumentLocalId(*target) & ~kInternalParamBit;
             if (index < targetCache->mCount.load(std::memory_order_acquire))
                 targetCache->mValues[index].store(*base, std::memory_order_relaxed);
         }
         return;
     }
-    if (SlotOfParamId(paramId) != 0 || controller->GetSlotInstrumentKey(0) != 60 || descriptor.mStepCount <= 4)
+    if (GetSlotOfParamId(paramId) != 0 || controller->GetSlotInstrumentKey(0) != 60 || descriptor.mStepCount <= 4)
         return;
     mMappedCacheTargets.Clear();
     mapping->CollectTargets(paramId, value, *this, mMappedCacheTargets);
     for (std::size_t i = 0; i < mMappedCacheTargets.Size(); ++i)
     {
         const auto target = static_cast<std::uint32_t>(mMappedCacheTargets[i].mId);
-        const std::uint32_t targetSlot = SlotOfParamId(target);
+        const std::uint32_t targetSlot = GetSlotOfParamId(target);
         if (targetSlot != 1 && targetSlot != 2)
             continue;
         const Resolved targetResolved = Resolve(target);
@@ -294,7 +294,7 @@ void ProcessDataManager::UpdateValueCache(std::uint32_t paramId, float value)
             continue;
         if (ValueCache* targetCache = CacheFor(target))
         {
-            const std::uint32_t index = DescriptorIndexOfParamId(target) & ~kInternalParamBit;
+            const std::uint32_t index = GetInstrumentLocalId(target) & ~kInternalParamBit;
             if (index < targetCache->mCount.load(std::memory_order_acquire))
                 targetCache->mValues[index].store(mMappedCacheTargets[i].mValue, std::memory_order_relaxed);
         }
@@ -307,7 +307,7 @@ void ProcessDataManager::FilterMappedTargets(std::uint32_t lane)
     {
         const auto target = static_cast<std::uint32_t>(mMappedTargets[i].mId);
         const Resolved resolved = Resolve(target);
-        const bool otherSlot = SlotOfParamId(target) != lane;
+        const bool otherSlot = GetSlotOfParamId(target) != lane;
         const bool unlinkedNotSent = resolved.mDescriptor == nullptr ||
                                      (IsNotSent(*resolved.mDescriptor) && resolved.mDescriptor->mLinkedParamId < 0);
         if (otherSlot || unlinkedNotSent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/Params/ParamIds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,26 +21,9 @@ enum class EngineRouting : std::int32_t
     NotSent = 3,
 };
 
-// The bit of a parameter id and of a descriptor index that marks an internal
-// (not host-visible) parameter.
-inline constexpr std::uint32_t kInternalParamBit = 0x80000000u;
-inline constexpr std::uint32_t kParamsPerSlot = 1000000u;
-inline constexpr std::uint32_t kNoParamId = 0xFFFFFFFFu;
-
-// Slot of a parameter id: (id without the sign bit) / 1,000,000.
-constexpr std::uint32_t SlotOfParamId(std::uint32_t id) noexcept
-{
-    return (id & ~kInternalParamBit) / kParamsPerSlot;
-}
-// Descriptor index of a parameter id: its position, with the sign bit of an internal one.
-constexpr std::uint32_t DescriptorIndexOfParamId(std::uint32_t id) noexcept
-{
-    return ((id & ~kInternalParamBit) % kParamsPerSlot) | (id & kInternalParamBit);
-}
-constexpr std::uint32_t MakeParamId(std::uint32_t slot, std::uint32_t descriptorIndex) noexcept
-{
-    return (slot * kParamsPerSlot + (descriptorIndex & ~kInternalParamBit)) | (descriptorIndex & kInternalParamBit);
-}
+// Parameter ids and descriptor indexes (an internal parameter's carries
+// InternalParamIds::kInternalBit) are those of the parameter subsystem.
+inline constexpr std::uint32_t kInternalParamBit = InternalParamIds::kInternalBit;
 
 // Descriptor flag bits that processing reads.
 namespace DescriptorFlags

@@ -125,8 +125,8 @@ TEST(MidiInput, ChannelFilterLetsOnlyTheSelectedChannelThrough)
 {
     ProcessingRig rig;
     const std::uint32_t channel = rig.mTable.AddInternal(FloatDescriptor("MIDI Channel", ""));
-    rig.mController.mReserved[{0, "MIDI Channel"}] = MakeParamId(0, channel);
-    rig.mController.mValues[MakeParamId(0, channel)] = 0.0625f; // channel 1 of 16
+    rig.mController.mReserved[{0, "MIDI Channel"}] = MakeSlotParamId(0, channel);
+    rig.mController.mValues[MakeSlotParamId(0, channel)] = 0.0625f; // channel 1 of 16
     rig.Start();
     rig.mData->SetChannelFilter(true);
     HostBlock host(64);
@@ -184,7 +184,7 @@ TEST(MidiInput, ControllersAndBendDriveTheirBoundParameters)
     const std::uint32_t bend = rig.AddBound("Bend", 3);
     const std::uint32_t wheel = rig.AddBound("Wheel", 4);
     rig.mTable.mMidiBindings[129] = bend;
-    rig.mController.mReservedControllers[{0, 1}] = MakeParamId(0, wheel);
+    rig.mController.mReservedControllers[{0, 1}] = MakeSlotParamId(0, wheel);
     rig.Start();
     MidiRecord record(rig, 0);
     record.mData.mParameters = rig.mData->GetStorage().mParameterLists[0].data();
@@ -196,7 +196,7 @@ TEST(MidiInput, ControllersAndBendDriveTheirBoundParameters)
     EXPECT_EQ(record.mData.mParameters[0], (ParameterPacket{3, 0, 1.0f}));
     EXPECT_EQ(record.mData.mParameters[1], (ParameterPacket{4, 0, 1.0f}));
     EXPECT_EQ(record.Inputs().size(), 3u);
-    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(0, bend)).value_or(-1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeSlotParamId(0, bend)).value_or(-1.0f), 1.0f);
 }
 
 TEST(MidiInput, LaneWithoutInstrumentDropsWhileInactive)
@@ -220,7 +220,7 @@ TEST(MidiOutput, EngineMidiGoesToTheHostAndNotesToTheKeyboardDisplay)
     ProcessingParamDescriptor note = FloatDescriptor("KeyboardNote1", "");
     note.mRouting = EngineRouting::NotSent;
     const std::uint32_t first = rig.mTable.AddInternal(note);
-    rig.mController.mReserved[{0, "KeyboardNote1"}] = MakeParamId(0, first);
+    rig.mController.mReserved[{0, "KeyboardNote1"}] = MakeSlotParamId(0, first);
     rig.mOutput.mMode = 1;
     rig.Start();
     HostBlock host(64);
@@ -236,7 +236,7 @@ TEST(MidiOutput, EngineMidiGoesToTheHostAndNotesToTheKeyboardDisplay)
     // The played note is shown on the keyboard and sent to the output manager.
     ParameterPacket shown;
     ASSERT_TRUE(rig.mData->GetStorage().mParamOutputQueue[0].Pop(shown));
-    EXPECT_EQ(shown, (ParameterPacket{MakeParamId(0, first) + 10, 0, 1.0f}));
+    EXPECT_EQ(shown, (ParameterPacket{MakeSlotParamId(0, first) + 10, 0, 1.0f}));
     ASSERT_EQ(rig.mOutput.mNotes.size(), 1u);
     EXPECT_EQ(rig.mOutput.mNotes[0], (std::array<int, 5>{10, 127, 1, 0, 0}));
     EXPECT_GE(rig.mOutput.mDataReady, 1);

@@ -37,8 +37,8 @@ protected:
         const std::uint32_t firstNote = mTable.AddInternal(note);
         for (int i = 1; i < 128; ++i)
             mTable.AddInternal(note);
-        mController.mReserved[{0, "KeyboardNote1"}] = MakeParamId(0, firstNote);
-        mController.mValues[MakeParamId(0, state)] = 1.0f; // this instance drives the shared tables
+        mController.mReserved[{0, "KeyboardNote1"}] = MakeSlotParamId(0, firstNote);
+        mController.mValues[MakeSlotParamId(0, state)] = 1.0f; // this instance drives the shared tables
         mTable.BuildLists();
 
         mManager = std::make_unique<PlugInsManager>(mList);
@@ -68,10 +68,10 @@ protected:
     {
         host.Clear();
         const double phase = (block % 10) / 10.0;
-        host.AddParameter(MakeParamId(0, mA), 3, 0.25 + phase * 0.1);
-        host.AddParameter(MakeParamId(0, mB), 7, 0.75 - phase * 0.1);
-        host.AddParameter(MakeParamId(0, mMorph), 100, phase);
-        host.AddParameter(MakeParamId(0, mMorph), 300, 1.0 - phase);
+        host.AddParameter(MakeSlotParamId(0, mA), 3, 0.25 + phase * 0.1);
+        host.AddParameter(MakeSlotParamId(0, mB), 7, 0.75 - phase * 0.1);
+        host.AddParameter(MakeSlotParamId(0, mMorph), 100, phase);
+        host.AddParameter(MakeSlotParamId(0, mMorph), 300, 1.0 - phase);
         host.AddNoteOn(10, static_cast<std::int16_t>(40 + block % 20), 0.8f);
         host.AddNoteOff(400, static_cast<std::int16_t>(40 + block % 20));
         host.SetPlaying(true, 120.0, block * 2.0);
@@ -100,7 +100,7 @@ TEST_F(RealProcessingPath, MorphedValuesComeBackThroughTheOutputQueue)
     bool morphedSeen = false;
     ParameterPacket packet;
     while (queue.Pop(packet))
-        morphedSeen = morphedSeen || packet.mIndex == MakeParamId(0, mMorphed);
+        morphedSeen = morphedSeen || packet.mIndex == MakeSlotParamId(0, mMorphed);
     EXPECT_TRUE(morphedSeen);
     // The morphed value of A 0.3 and B 0.7 half-way is read back from the processor.
     float value = -1.0f;
@@ -134,7 +134,7 @@ TEST_F(RealProcessingPath, ProcessingBlocksNeitherAllocateNorLock)
         FillBlock(current, block);
         const float zero = 0.0f;
         // The controller's thread pushes a value meanwhile (outside the count).
-        mData->PushParamDataFromProcessorNotify(MakeParamId(0, mB), &zero, sizeof(float));
+        mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, mB), &zero, sizeof(float));
         LockCounter::Start();
         AllocationCounter::Start();
         const bool processed = mMixer->Process(current.Data(), mState);

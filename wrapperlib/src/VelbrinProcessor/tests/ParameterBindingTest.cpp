@@ -51,8 +51,8 @@ TEST_F(BindingTest, DescriptorsAreBoundByProcessorNameAndGetTheirValue)
 {
     const std::uint32_t gain = mTable.AddHost(FloatDescriptor("Gain", "Beta"));
     const std::uint32_t hidden = mTable.AddInternal(FloatDescriptor("Hidden", "Gamma"));
-    mController.mValues[MakeParamId(0, gain)] = 0.3f;
-    mController.mValues[MakeParamId(0, hidden)] = 0.6f;
+    mController.mValues[MakeSlotParamId(0, gain)] = 0.3f;
+    mController.mValues[MakeSlotParamId(0, hidden)] = 0.6f;
     PutProcessor();
     EXPECT_TRUE(mManager->BindSlotParameters(Slot(), mSource));
     EXPECT_FALSE(Slot().mNeedsBinding);
@@ -121,7 +121,7 @@ TEST_F(BindingTest, DataParameterGetsTheControllersData)
     data.mIsData = true;
     data.mDefaultData = {9, 9};
     const std::uint32_t index = mTable.AddInternal(data);
-    mController.mDataValues[MakeParamId(0, index)] = {1, 2, 3};
+    mController.mDataValues[MakeSlotParamId(0, index)] = {1, 2, 3};
     PutProcessor();
     EXPECT_TRUE(mManager->BindSlotParameters(Slot(), mSource));
     auto* processor = static_cast<TestProcessor*>(Slot().mHandler->GetProcessor());
@@ -157,7 +157,7 @@ TEST_F(BindingTest, PresetIsAppliedBetweenRaisedAndLoweredPresetLoading)
     const std::uint32_t loading = mTable.AddInternal(FloatDescriptor("Loading", "PresetLoading"));
     mTable.AddInternal(FloatDescriptor("VST3_CtrlAllSoundsOff", "AllOff"));
     const std::uint32_t gain = mTable.AddHost(FloatDescriptor("Gain", "Beta"));
-    mController.mPresetLoadingIds[0] = static_cast<std::int32_t>(MakeParamId(0, loading));
+    mController.mPresetLoadingIds[0] = static_cast<std::int32_t>(MakeSlotParamId(0, loading));
     mSource.mFloats[gain] = 0.8f;
     PutProcessor();
     int notifications = 0;

@@ -32,12 +32,12 @@ TEST(ParameterInput, KeyboardNoteBecomesANoteInEveryLane)
     const std::uint32_t first = rig.mTable.AddInternal(note);
     for (int i = 1; i < 128; ++i)
         rig.mTable.AddInternal(note);
-    rig.mController.mReserved[{0, "KeyboardNote1"}] = MakeParamId(0, first);
+    rig.mController.mReserved[{0, "KeyboardNote1"}] = MakeSlotParamId(0, first);
     rig.Start();
     const float half = 0.5f;
     const float zero = 0.0f;
-    EXPECT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, first), &half, sizeof(float)));
-    EXPECT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, first) + 5, &zero, sizeof(float)));
+    EXPECT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, first), &half, sizeof(float)));
+    EXPECT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, first) + 5, &zero, sizeof(float)));
     for (std::uint32_t lane = 0; lane < kLaneCount; ++lane)
     {
         auto& queue = rig.mData->GetStorage().mMidiInputQueue[lane];
@@ -60,13 +60,13 @@ TEST(ParameterInput, ValueForTheEngineIsQueuedWhileProcessingElseSetAtOnce)
     const std::uint32_t gain = rig.AddBound("Gain", 1);
     rig.Start();
     const float value = 0.25f;
-    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, gain), &value, sizeof(float)));
+    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, gain), &value, sizeof(float)));
     ParameterPacket packet;
     ASSERT_TRUE(rig.mData->GetStorage().mParamInputQueue[0].Pop(packet));
     EXPECT_EQ(packet, (ParameterPacket{1, 0, 0.25f}));
     EXPECT_TRUE(rig.mFactory->mJournal.mSetValues.empty());
     rig.mController.mProcessingActive = false;
-    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, gain), &value, sizeof(float)));
+    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, gain), &value, sizeof(float)));
     ASSERT_EQ(rig.mFactory->mJournal.mSetValues.size(), 1u);
     EXPECT_EQ(rig.mFactory->mJournal.mSetValues[0], (std::pair<std::uint32_t, float>{1, 0.25f}));
 }
@@ -79,8 +79,8 @@ TEST(ParameterInput, FullQueueDropsTheValueAndLogs)
     rig.Start();
     const float value = 0.5f;
     for (int i = 0; i < 16384; ++i)
-        ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, gain), &value, sizeof(float)));
-    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, gain), &value, sizeof(float)));
+        ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, gain), &value, sizeof(float)));
+    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, gain), &value, sizeof(float)));
     EXPECT_TRUE(log.Contains(" Push failed in mParamInputQueue for param Gain"));
 }
 
@@ -94,12 +94,12 @@ TEST(ParameterInput, UnknownOrIncoherentParametersAreRefused)
     const std::uint32_t table = rig.mTable.AddHost(data);
     rig.Start();
     const float value = 0.5f;
-    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(5, 0), &value, sizeof(float)));
+    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(5, 0), &value, sizeof(float)));
     EXPECT_TRUE(log.Contains("out of range param id 5000000\n[LOG] ## slot_id = 5"));
-    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, 77), &value, sizeof(float)));
+    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, 77), &value, sizeof(float)));
     EXPECT_TRUE(log.Contains("message could not be delivered because descriptor does not exist for param"));
     const std::uint8_t bytes[8] = {};
-    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, table), bytes, 8));
+    EXPECT_FALSE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, table), bytes, 8));
     EXPECT_TRUE(log.Contains("message and data size are not coherent for param Table"));
 }
 
@@ -112,7 +112,7 @@ TEST(ParameterInput, DataGoesThroughTheMessageQueueIntoTheBlock)
     const std::uint32_t table = rig.mTable.AddHost(data);
     rig.Start();
     const std::uint8_t bytes[3] = {7, 8, 9};
-    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, table), bytes, 3));
+    ASSERT_TRUE(rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, table), bytes, 3));
     HostBlock host(64);
     LaneRecord record;
     ASSERT_TRUE(SetUpParams(rig, host, record));
@@ -135,14 +135,14 @@ TEST(ParameterInput, HostChangesFollowTheQueuedOnesWithTheirOffsets)
     const std::uint32_t pan = rig.AddBound("Pan", 2);
     rig.Start();
     const float value = 0.9f;
-    rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, pan), &value, sizeof(float));
+    rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, pan), &value, sizeof(float));
     HostBlock host(64);
-    host.AddParameter(MakeParamId(0, gain), 0, 0.1);
-    host.AddParameter(MakeParamId(0, gain), 32, 0.2);
+    host.AddParameter(MakeSlotParamId(0, gain), 0, 0.1);
+    host.AddParameter(MakeSlotParamId(0, gain), 32, 0.2);
     LaneRecord record;
     ASSERT_TRUE(SetUpParams(rig, host, record));
     EXPECT_EQ(record.Packets(), (std::vector<ParameterPacket>{{2, 0, 0.9f}, {1, 0, 0.1f}, {1, 32, 0.2f}}));
-    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(0, gain)).value_or(-1.0f), 0.2f);
+    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeSlotParamId(0, gain)).value_or(-1.0f), 0.2f);
 }
 
 TEST(ParameterInput, AllNotesOffIsSentAsARaiseAndAFall)
@@ -151,7 +151,7 @@ TEST(ParameterInput, AllNotesOffIsSentAsARaiseAndAFall)
     const std::uint32_t off = rig.mTable.AddInternal(FloatDescriptor("VST3_CtrlAllNotesOff", "P3"));
     rig.Start();
     HostBlock host(64);
-    host.AddParameter(MakeParamId(0, off), 12, 1.0);
+    host.AddParameter(MakeSlotParamId(0, off), 12, 1.0);
     LaneRecord record;
     ASSERT_TRUE(SetUpParams(rig, host, record));
     EXPECT_EQ(record.Packets(), (std::vector<ParameterPacket>{{3, 12, 1.0f}, {3, 12, 0.0f}}));
@@ -163,11 +163,11 @@ TEST(ParameterInput, NotTransmittedParameterDrivesItsLinkedOneInverted)
     const std::uint32_t gain = rig.AddBound("Gain", 1);
     ProcessingParamDescriptor link = FloatDescriptor("Invert", "");
     link.mRouting = EngineRouting::NotSent;
-    link.mLinkedParamId = static_cast<std::int32_t>(MakeParamId(0, gain));
+    link.mLinkedParamId = static_cast<std::int32_t>(MakeSlotParamId(0, gain));
     const std::uint32_t invert = rig.mTable.AddHost(link);
     rig.Start();
     HostBlock host(64);
-    host.AddParameter(MakeParamId(0, invert), 4, 0.25);
+    host.AddParameter(MakeSlotParamId(0, invert), 4, 0.25);
     LaneRecord record;
     ASSERT_TRUE(SetUpParams(rig, host, record));
     EXPECT_EQ(record.Packets(), (std::vector<ParameterPacket>{{1, 4, 0.75f}}));
@@ -181,11 +181,11 @@ TEST(ParameterInput, MoreChangesThanTheListHoldsKeepTheFirstAndLog)
         rig.AddBound("D" + std::to_string(i), i);
     rig.Start();
     const float value = 0.5f;
-    rig.mData->PushParamDataFromProcessorNotify(MakeParamId(0, 7), &value, sizeof(float));
+    rig.mData->PushParamDataFromProcessorNotify(MakeSlotParamId(0, 7), &value, sizeof(float));
     HostBlock host(64);
     for (std::uint32_t i = 0; i < 256; ++i)
         for (std::int32_t offset = 0; offset < 64; ++offset)
-            host.AddParameter(MakeParamId(0, i), offset, 0.25);
+            host.AddParameter(MakeSlotParamId(0, i), offset, 0.25);
     LaneRecord record;
     ASSERT_TRUE(SetUpParams(rig, host, record));
     EXPECT_EQ(record.mData.mParameterCount, 16384u);
@@ -199,7 +199,7 @@ TEST(ParameterInput, MidiControllerHelperReachesItsAssignedParameter)
     const std::uint32_t gain = rig.AddBound("Gain", 1);
     rig.mTable.mFirstHelper = 100;
     IMidiAssignmentSource::CCAssignment assignment;
-    assignment.mParamId = static_cast<std::int32_t>(MakeParamId(0, gain));
+    assignment.mParamId = static_cast<std::int32_t>(MakeSlotParamId(0, gain));
     assignment.mMin = 0.5f;
     assignment.mMax = 1.0f;
     rig.mAssignments.mAssignments[{1, 1}] = assignment; // controller 1 on channel 1 (from 0)
@@ -223,7 +223,7 @@ TEST(ParameterInput, ChangeOfAnotherSlotsParameterWaitsInThatSlotsQueue)
     rig.Start({0, 1});
     LaneRecord lane0;
     lane0.mData.mParameters = rig.mData->GetStorage().mParameterLists[0].data();
-    ASSERT_TRUE(rig.mData->AddParameterPacketOnAudioEngineQueue(lane0.mData, MakeParamId(1, gain), 0.3f, 5, 0));
+    ASSERT_TRUE(rig.mData->AddParameterPacketOnAudioEngineQueue(lane0.mData, MakeSlotParamId(1, gain), 0.3f, 5, 0));
     EXPECT_EQ(lane0.mData.mParameterCount, 0u);
     HostBlock host(64);
     LaneRecord lane1;
@@ -257,12 +257,12 @@ TEST(ParameterInput, MappedTargetsFollowTheirSourceAndUnmadePacketsLeaveNoTrace)
     const std::uint32_t unbound = rig.mTable.AddHost(FloatDescriptor("Unbound", "NotInEngine"));
     const std::uint32_t pan = rig.AddBound("Pan", 2);
     TwoTargetMapping mapping;
-    mapping.mTargets = {MakeParamId(0, gain), MakeParamId(0, unbound), MakeParamId(0, pan)};
+    mapping.mTargets = {MakeSlotParamId(0, gain), MakeSlotParamId(0, unbound), MakeSlotParamId(0, pan)};
     rig.mController.mMapping = &mapping;
     rig.Start();
     HostBlock host(64);
-    host.AddParameter(MakeParamId(0, source), 0, 0.4);
-    host.AddParameter(MakeParamId(0, source), 10, 0.8);
+    host.AddParameter(MakeSlotParamId(0, source), 0, 0.4);
+    host.AddParameter(MakeSlotParamId(0, source), 10, 0.8);
     LaneRecord record;
     LogCapture log({"internal"});
     ASSERT_TRUE(SetUpParams(rig, host, record));
@@ -272,7 +272,7 @@ TEST(ParameterInput, MappedTargetsFollowTheirSourceAndUnmadePacketsLeaveNoTrace)
                                                               {2, 0, 0.2f},
                                                               {2, 10, 0.4f},
                                                               {4, 10, 0.8f}}));
-    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(0, pan)).value_or(-1.0f), 0.4f);
+    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeSlotParamId(0, pan)).value_or(-1.0f), 0.4f);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(MixerTest, HostBlockAboveTheLargestSizeRunsInPieces)
 {
     Build(1, {0});
     HostBlock host(5000);
-    host.AddParameter(MakeParamId(0, mGain), 4200, 0.9);
+    host.AddParameter(MakeSlotParamId(0, mGain), 4200, 0.9);
     EXPECT_TRUE(mMixer->Process(host.Data(), mState));
     // 5000 samples in blocks of 44: 113 whole blocks, the rest waits.
     EXPECT_EQ(Blocks(), 113u);
@@ -129,7 +129,7 @@ TEST_F(MixerTest, FadeRampsTheOutputDownAndZeroGainSilences)
 TEST_F(MixerTest, LoadIsReportedAfterHalfASecondOfAudio)
 {
     Build(1, {0});
-    mMixer->SetLoadParameterIndex(static_cast<std::int32_t>(MakeParamId(0, mGain)));
+    mMixer->SetLoadParameterIndex(static_cast<std::int32_t>(MakeSlotParamId(0, mGain)));
     HostBlock host(4096);
     auto& queue = mRig->mData->GetStorage().mParamOutputQueue[0];
     for (int block = 0; block < 5; ++block)
@@ -138,7 +138,7 @@ TEST_F(MixerTest, LoadIsReportedAfterHalfASecondOfAudio)
     ASSERT_TRUE(mMixer->Process(host.Data(), mState));
     ParameterPacket packet;
     ASSERT_TRUE(queue.Pop(packet));
-    EXPECT_EQ(packet.mIndex, MakeParamId(0, mGain));
+    EXPECT_EQ(packet.mIndex, MakeSlotParamId(0, mGain));
     EXPECT_GT(packet.mValue, 0.0f);
     EXPECT_FLOAT_EQ(packet.mValue, mMixer->GetSmoothedLoad());
 }
@@ -244,7 +244,7 @@ TEST_F(MixerTest, BlockWithoutAudioHandsParameterChangesToThePrimaryProcessors)
 {
     Build(1, {0});
     HostBlock host(0);
-    host.AddParameter(MakeParamId(0, mGain), 0, 0.6);
+    host.AddParameter(MakeSlotParamId(0, mGain), 0, 0.6);
     mMixer->ProcessParametersOnly(host.Data());
     ASSERT_EQ(mRig->mFactory->mJournal.mSetValues.size(), 1u);
     EXPECT_EQ(mRig->mFactory->mJournal.mSetValues[0], (std::pair<std::uint32_t, float>{1, 0.6f}));

@@ -134,17 +134,17 @@ TEST(ProcessDataSetUp, InstrumentChangeFillsTheCachesAndStopsNotesOfOtherSlots)
     ProcessingRig rig(4, 2);
     const std::uint32_t gain = rig.AddBound("Gain", 1);
     rig.mTable.AddInternal(FloatDescriptor("VST3_CtrlAllSoundsOff", "P2"));
-    rig.mController.mValues[MakeParamId(0, gain)] = 0.7f;
-    rig.mController.mValues[MakeParamId(2, gain)] = 0.9f;
+    rig.mController.mValues[MakeSlotParamId(0, gain)] = 0.7f;
+    rig.mController.mValues[MakeSlotParamId(2, gain)] = 0.9f;
     rig.mController.mSlotKeys = {48, 48, 48};
     rig.Start();
-    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(0, gain)).value_or(-1.0f), 0.7f);
+    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeSlotParamId(0, gain)).value_or(-1.0f), 0.7f);
     EXPECT_TRUE(rig.mOutput.mAllNotesOff.empty());
     rig.mData->OnSlotInstrumentChanged(2);
     EXPECT_EQ(rig.mOutput.mAllNotesOff, std::vector<std::uint32_t>{1});
     EXPECT_GE(rig.mOutput.mWakes, 1);
-    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeParamId(2, gain)).value_or(-1.0f), 0.9f);
-    EXPECT_FALSE(rig.mData->GetCachedValue(MakeParamId(1, gain)).has_value());
+    EXPECT_FLOAT_EQ(rig.mData->GetCachedValue(MakeSlotParamId(2, gain)).value_or(-1.0f), 0.9f);
+    EXPECT_FALSE(rig.mData->GetCachedValue(MakeSlotParamId(1, gain)).has_value());
 }
 
 TEST(ProcessDataSetUp, InstrumentChangesWhileTheAudioSideWritesTheCaches)
@@ -152,7 +152,7 @@ TEST(ProcessDataSetUp, InstrumentChangesWhileTheAudioSideWritesTheCaches)
     ProcessingRig rig(4);
     std::vector<std::uint32_t> ids;
     for (int i = 0; i < 64; ++i)
-        ids.push_back(MakeParamId(0, rig.AddBound("D" + std::to_string(i), 1)));
+        ids.push_back(MakeSlotParamId(0, rig.AddBound("D" + std::to_string(i), 1)));
     rig.Start();
     std::atomic<bool> stop{false};
     std::thread audio([&] {

@@ -323,13 +323,13 @@ bool TestDescriptors::EngineIndexToParamId(std::uint32_t slot, std::uint32_t eng
     for (std::size_t i = 0; i < mHost.size(); ++i)
         if (mHost[i].mProcessorParamId == static_cast<std::int32_t>(engineIndex))
         {
-            paramId = MakeParamId(slot, static_cast<std::uint32_t>(i));
+            paramId = MakeSlotParamId(slot, static_cast<std::uint32_t>(i));
             return true;
         }
     for (std::size_t i = 0; i < mInternal.size(); ++i)
         if (mInternal[i].mProcessorParamId == static_cast<std::int32_t>(engineIndex))
         {
-            paramId = MakeParamId(slot, kInternalParamBit | static_cast<std::uint32_t>(i));
+            paramId = MakeSlotParamId(slot, kInternalParamBit | static_cast<std::uint32_t>(i));
             return true;
         }
     return false;
@@ -399,8 +399,8 @@ std::optional<float> TestController::GetParamFloatValue(std::uint32_t paramId)
     const auto found = mValues.find(paramId);
     if (found != mValues.end())
         return found->second;
-    if (IInstrumentDescriptors* table = FindInstrumentDescriptors(GetSlotInstrumentKey(SlotOfParamId(paramId))))
-        if (const ProcessingParamDescriptor* descriptor = table->GetDescriptor(DescriptorIndexOfParamId(paramId)))
+    if (IInstrumentDescriptors* table = FindInstrumentDescriptors(GetSlotInstrumentKey(GetSlotOfParamId(paramId))))
+        if (const ProcessingParamDescriptor* descriptor = table->GetDescriptor(GetInstrumentLocalId(paramId)))
             if (!descriptor->mIsData)
                 return descriptor->mDefaultValue;
     return std::nullopt;

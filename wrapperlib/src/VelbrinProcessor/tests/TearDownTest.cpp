@@ -74,11 +74,11 @@ TEST_F(TearDownTest, OutputValuesReturnScaledAndTheTimerAppliesThem)
     EXPECT_TRUE(log.Contains("Audio Engine parameter not found on processor (ProcessorParamId =9)"));
     // The discrete parameter with the MIDI-output flag also goes to the output manager.
     ASSERT_EQ(mRig.mOutput.mPackets.size(), 1u);
-    EXPECT_EQ(mRig.mOutput.mPackets[0].mParamId, MakeParamId(0, mStep));
+    EXPECT_EQ(mRig.mOutput.mPackets[0].mParamId, MakeSlotParamId(0, mStep));
     mRig.mData->timerCallback();
     using Value = std::tuple<std::int32_t, std::uint32_t, float>;
     EXPECT_EQ(mRig.mController.mEngineValues,
-              (std::vector<Value>{{3, MakeParamId(0, mGain), 0.25f}, {3, MakeParamId(0, mStep), 1.0f}}));
+              (std::vector<Value>{{3, MakeSlotParamId(0, mGain), 0.25f}, {3, MakeSlotParamId(0, mStep), 1.0f}}));
     EXPECT_EQ(mRig.mController.mEngineUpdates, 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(TearDownTest, DataOutputsTravelThroughThePoolToTheController)
     auto& queue = mRig.mData->GetStorage().mMessageOutputQueue[0];
     ASSERT_EQ(queue.Size(), 2u);
     EXPECT_EQ(queue.Front()->mInPool, 1);
-    EXPECT_EQ(queue.Front()->mIndex, MakeParamId(0, mTable));
+    EXPECT_EQ(queue.Front()->mIndex, MakeSlotParamId(0, mTable));
     mRig.mData->timerCallback();
     ASSERT_EQ(mRig.mController.mEngineData.size(), 2u);
     EXPECT_EQ(std::get<2>(mRig.mController.mEngineData[1])[0], 0x11);
@@ -129,7 +129,7 @@ TEST_F(TearDownTest, FullOutputQueueHoldsTheLaneUntilTheTimerDrainedIt)
     LogCapture log({"parameters"});
     auto& queue = mRig.mData->GetStorage().mParamOutputQueue[0];
     for (int i = 0; i < 4095; ++i)
-        queue.Push(ParameterPacket{MakeParamId(0, mGain), 0, 0.0f});
+        queue.Push(ParameterPacket{MakeSlotParamId(0, mGain), 0, 0.0f});
     EngineOutput output;
     output.SetParameters({{1, 0, 0.1f}, {1, 1, 0.2f}, {1, 2, 0.3f}});
     ASSERT_TRUE(TearDown(output));
@@ -174,12 +174,12 @@ TEST_F(TearDownTest, OutOfOrderPoolMessageStopsThatSlotForTheTick)
     std::uint8_t* first = pool.Take(10);
     std::uint8_t* second = pool.Take(10);
     DataMessagePacket message;
-    message.mIndex = MakeParamId(0, mTable);
+    message.mIndex = MakeSlotParamId(0, mTable);
     message.mInPool = 1;
     message.mSize = 10;
     message.mData = second; // handed back before the first one
     storage.mMessageOutputQueue[0].Push(message);
-    storage.mParamOutputQueue[0].Push(ParameterPacket{MakeParamId(0, mGain), 0, 0.5f});
+    storage.mParamOutputQueue[0].Push(ParameterPacket{MakeSlotParamId(0, mGain), 0, 0.5f});
     mRig.mData->timerCallback();
     EXPECT_TRUE(log.Contains("ProcessDataManager::timerCallback working quit unexpectedly"));
     EXPECT_TRUE(mRig.mController.mEngineValues.empty());
