@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the foundation tests: a temporary folder removed afterwards, an
 // environment variable set for one scope, and small file helpers.
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,5 +92,37 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path)
         lines.push_back(line);
     return lines;
 }
+
+// Switches LC_NUMERIC to a German locale (decimal comma) for one scope, compiling it
+// once per process into a temporary folder. IsActive is false when that failed.
+class ScopedCommaLocale {
+public:
+    ScopedCommaLocale()
+    {
+        static TempFolder folder;
+        static const bool compiled = std::system(("localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8") +
+                                                  "' > /dev/null 2>&1")
+                                                     .c_str()) == 0;
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        mPrevious = previous ? previous : "C";
+        if (!compiled)
+            return;
+        setenv("LOCPATH", folder.Str().c_str(), 1);
+        mActive = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~ScopedCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, mPrevious.c_str());
+        unsetenv("LOCPATH");
+    }
+    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+
+    bool IsActive() const { return mActive; }
+
+private:
+    std::string mPrevious;
+    bool mActive = false;
+};
 
 } // namespace Velbrin::Testing

@@ -196,8 +196,8 @@ TEST(PresetLegacyRead, VersionZeroModeAndTextNumbers)
 
 TEST(PresetLegacyRead, VersionZeroTextNumbersIgnoreTheProcessLocale)
 {
-    Velbrin::JuceVelbrinLib::Test::DecimalCommaScope comma;
-    ASSERT_TRUE(comma.Active()) << "localedef could not build de_DE.UTF-8";
+    Velbrin::Testing::ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.IsActive()) << "localedef could not build de_DE.UTF-8";
     ExpectTextNumbersMoved(Read(VersionZeroWithTextNumbers(0)));
 }
 

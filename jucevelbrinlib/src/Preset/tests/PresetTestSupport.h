@@ -131,37 +131,4 @@ protected:
     Velbrin::Testing::ScopedEnv mLogConf;
 };
 
-// The C library's numbers with a decimal comma for one scope, as a host process may set
-// them: LC_NUMERIC switched to a German locale, compiled once per process with localedef
-// into a temporary folder. Active() is false when that could not be done.
-class DecimalCommaScope {
-public:
-    DecimalCommaScope()
-    {
-        static const Velbrin::Testing::TempFolder folder;
-        static const bool compiled =
-            std::system(("localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8") + "' > /dev/null 2>&1").c_str())
-            == 0;
-        const char* current = std::setlocale(LC_NUMERIC, nullptr);
-        mRestore = current != nullptr ? current : "C";
-        if (compiled) {
-            setenv("LOCPATH", folder.Str().c_str(), 1);
-            mActive = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-        }
-    }
-    ~DecimalCommaScope()
-    {
-        std::setlocale(LC_NUMERIC, mRestore.c_str());
-        unsetenv("LOCPATH");
-    }
-    DecimalCommaScope(const DecimalCommaScope&) = delete;
-    DecimalCommaScope& operator=(const DecimalCommaScope&) = delete;
-
-    bool Active() const { return mActive; }
-
-private:
-    std::string mRestore;
-    bool mActive = false;
-};
-
 } // namespace Velbrin::JuceVelbrinLib::Test
