@@ -4,6 +4,8 @@
 
 #include "wrapperlib/src/VST3/AccessibilityState.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerProcessingLink.h"
+#include "wrapperlib/src/VST3/ProcessingDescriptorTable.h"
 #include "wrapperlib/src/VST3/ControllerFileNames.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/IShellParameterAccess.h"
@@ -21,6 +23,9 @@
 #include "wrapperlib/src/Params/PresetManager.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 #include "wrapperlib/src/VelbrinProcessor/ContentLoader.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"
 
 #include "jucevelbrinlib/src/Midi/IMidiAssignmentListener.h"
 #include "jucevelbrinlib/src/Midi/IMidiConfigManager.h"
@@ -234,6 +239,8 @@ BaseController::~BaseController()
     }
     // No message may reach a dying controller.
     mMessageListener.reset();
+    // Processing's timer and worker call into the controller: they stop first.
+    TerminateProcessing();
     {
         std::lock_guard lock(ControllerListMutex());
         auto& controllers = LiveControllers();

@@ -27,6 +27,7 @@
 #include "wrapperlib/src/Params/UndoTypes.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/VelbrinProcessor/MixerSlotState.h"
 
 #include "jucevelbrinlib/src/Preset/IPresetManager.h"
 #include "basictools/xml_tools.h"
@@ -46,6 +47,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Velbrin::JuceVelbrinLib {
@@ -62,7 +64,14 @@ class INKSParameterSource;
 class IOutputHWManager;
 class IOutputMidiManager;
 class IParamMappingMgr;
+class PlugInsManager;
+class PlugInsMixer;
 class PresetManager;
+class ProcessDataManager;
+class ProcessingDescriptorTables;
+class StreamBuffer;
+class IInstrumentDescriptors;
+class IProcessingController;
 class UndoSystem;
 struct ActionParsingContext;
 
@@ -348,7 +357,12 @@ public:
 
     // ================================================================= processing
     virtual bool InitProcessing();
+    // The processing-data manager processing uses (a product may supply its own).
+    virtual std::unique_ptr<ProcessDataManager> CreateProcessDataManager();
     void BindEngineValueStreams(std::int32_t key, int slot);
+    // The display stream that a stream parameter of a slot names, or null: views reach
+    // the processor's display streams through this, never through a parameter value.
+    StreamBuffer* FindEngineValueStream(int slot, std::uint32_t id);
     void RequestSlotFadeOut(int slot);
     void RequestSlotSwitch(const std::array<std::int32_t, 3>& keys, int bank);
     void CompleteSlotSwitches();
@@ -359,6 +373,31 @@ public:
     static void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
     std::uint16_t GetBusyFlags() const { return mBusy; }
     void SetBusyFlags(std::uint16_t busy) { mBusy = busy; }
+    // The audio side of a slot switch and of the fades, on the per-block record.
+    void ApplySlotRequests(std::int32_t mode);
+    void AdvanceSlotFades(std::int32_t sampleCount);
+    MixerSlotState& GetProcessContext() { return mProcessContext; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
+    ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
+    PlugInsMixer* GetPlugInsMixer() const { return mPlugInsMixer.get(); }
+    IProcessingController& GetProcessingController();
+    // The processing table of an instrument's descriptors (built when missing).
+    IInstrumentDescriptors* GetProcessingDescriptors(std::int32_t key);
+    // Engine-cache settings handed to the processor manager when processing is set up.
+    struct EngineCacheSettings {
+        std::uint32_t mCapacity = 0;
+        // Processor index -> {wanted, maximum} handlers made ahead.
+        std::map<std::int32_t, std::pair<std::uint32_t, std::uint32_t>> mPlan;
+        std::int32_t mSendAll = 0;
+        std::uint8_t mSecondSetting = 0;
+    };
+    EngineCacheSettings& GetEngineCacheSettings() { return mEngineCacheSettings; }
+    // The switch mode and hold flag of a processing configuration (0 and false without one).
+    void SetSlotSwitchMode(std::int32_t mode, bool hold)
+    {
+        mSwitchMode = mode;
+        mHoldFlag = hold;
+    }
 
     // ================================================================= units
     void BuildUnits();
@@ -544,6 +583,8 @@ private:
     class ShellParameters;
     class NKSSource;
     class StandaloneServices;
+    class ProcessingLink;
+    class SlotParameterSource;
 
     void InitializeSteps(Steinberg::FUnknown* context, Steinberg::tresult& result);
     void ChooseControllerConfiguration();
@@ -630,6 +671,18 @@ private:
     bool mSampleRateSupported = true;
     bool mShow96kWording = true;
     bool mMultiCore = false;
+    std::int32_t mSwitchMode = 0;
+    bool mHoldFlag = false;
+    EngineCacheSettings mEngineCacheSettings;
+    MixerSlotState mProcessContext;
+    std::atomic<std::uint32_t> mInstanceStateId{kNoParamId};
+    // Scratch of the engine values taken under the read-back lock.
+    std::vector<std::tuple<int, std::uint32_t, ParamValue, std::uint32_t>> mEngineValueScratch;
+    std::unique_ptr<ProcessingDescriptorTables> mDescriptorTables;
+    std::unique_ptr<ProcessingLink> mProcessingLink;
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::unique_ptr<ProcessDataManager> mProcessDataManager;
+    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
 
     // Undo recording.
     bool mUndoEnabled = true;

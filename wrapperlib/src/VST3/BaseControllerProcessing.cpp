@@ -4,14 +4,21 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerProcessingLink.h"
+#include "wrapperlib/src/VST3/ProcessingDescriptorTable.h"
 
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInHandler.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -33,6 +40,25 @@ constexpr double kMaxSampleRate = 384000.0;
 
 // ---- Set-up ------------------------------------------------------------------------------
 
+std::unique_ptr<ProcessDataManager> BaseController::CreateProcessDataManager()
+{
+    return std::make_unique<ProcessDataManager>();
+}
+
+IProcessingController& BaseController::GetProcessingController()
+{
+    if (!mProcessingLink)
+        mProcessingLink = std::make_unique<ProcessingLink>(*this);
+    return *mProcessingLink;
+}
+
+IInstrumentDescriptors* BaseController::GetProcessingDescriptors(std::int32_t key)
+{
+    if (!mDescriptorTables)
+        mDescriptorTables = std::make_unique<ProcessingDescriptorTables>();
+    return mDescriptorTables->Ensure(key);
+}
+
 bool BaseController::InitProcessing()
 {
     if (mSkipProcessingInit)
@@ -40,21 +66,100 @@ bool BaseController::InitProcessing()
     RemoveAllBuses();
     AddAudioOutput(u"Stereo Out", Vst::SpeakerArr::kStereo);
     AddEventInput(u"Midi In", 16);
+
+    // A second set-up replaces the whole processing side.
+    TerminateProcessing();
+    IProcessingController& link = GetProcessingController();
+    for (const SlotData& record : mSlots)
+        GetProcessingDescriptors(record.mInstrumentKey);
+    GetProcessingDescriptors(kMainInstrumentKey);
+    mPlugInsManager = std::make_unique<PlugInsManager>();
+    mProcessDataManager = CreateProcessDataManager();
+    mPlugInsMixer = std::make_unique<PlugInsMixer>(*mProcessDataManager, *mPlugInsManager);
+    // The performance statistics arrive with their own part of the plug-in.
+    mPlugInsMixer->SetPerformanceManager(nullptr);
+
     if (SlotData& first = mSlots[0]; first.mLimiter)
         first.mLimiter->Reconfigure(kMainInstrumentKey, false);
-    return true;
+
+    bool result = true;
+    if (!mPlugInsManager->Init(&link)) {
+        VELBRIN_LOG_TEXT("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", VELBRIN_SOURCE_FILE, ":",
+                         __LINE__, " [ ", __func__, " ] ");
+        result = false;
+    }
+    mPlugInsManager->SetCacheCapacity(mEngineCacheSettings.mCapacity);
+    std::map<std::int32_t, PlugInsManager::CachePlanEntry> plan;
+    for (const auto& [processor, counts] : mEngineCacheSettings.mPlan)
+        plan[processor] = PlugInsManager::CachePlanEntry{counts.first, counts.second};
+    mPlugInsManager->SetCachePlan(std::move(plan));
+    mPlugInsManager->SetSendAll(mEngineCacheSettings.mSendAll);
+    mPlugInsManager->SetSecondCacheSetting(mEngineCacheSettings.mSecondSetting);
+    if (!mPlugInsManager->LoadPlugInsFactories()) {
+        VELBRIN_LOG_TEXT("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ",
+                         VELBRIN_SOURCE_FILE, ":", __LINE__, " [ ", __func__, " ] ");
+        result = false;
+    }
+
+    mProcessDataManager->SetUp(&link, mPlugInsManager.get());
+    const std::uint32_t cpu = GetReservedInternalId(ReservedParams::kCpu, 0);
+    mPlugInsMixer->SetLoadParameterIndex(cpu == kNoParamId ? -1 : static_cast<std::int32_t>(cpu));
+
+    mPlugInsManager->LockProcessing(0);
+    PlugInHandler* handler =
+        mPlugInsManager->GetSlotCount() > 0 ? mPlugInsManager->GetActiveSlot(0).mHandler.get() : nullptr;
+    if (handler != nullptr) {
+        mProcessDataManager->SetUpFeedbackOutputs(0, handler->GetStreamCount(), mPlugInsManager->GetSampleRate());
+        const Processor::Info_V5& info = handler->GetInfo();
+        const std::uint32_t version = handler->GetVersion();
+        if (info.mInputChannelCount > 0)
+            AddAudioInput(u"Stereo In", Vst::SpeakerArr::kStereo, Vst::kMain, 0);
+        if (version >= 3 && info.mAuxCount2 > 0) {
+            const bool main = IsVST2Wrapper() || (IsStandaloneHost() && info.mInputChannelCount == 0);
+            AddAudioInput(u"Sidechain", IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo,
+                          main ? Vst::kMain : Vst::kAux, 0);
+        }
+        if (version >= 4 && info.mAuxFlag != 0)
+            AddEventOutput(u"Midi Out", 0, Vst::kMain, 0);
+    }
+    mPlugInsManager->UnlockProcessing(0);
+
+    const std::int32_t key = mSlots[0].mInstrumentKey;
+    const std::optional<std::uint32_t> instanceState = FindSlotParamIdByName(key, 0, "Instance State");
+    mInstanceStateId.store(instanceState.value_or(kNoParamId));
+    return result;
 }
 
-void BaseController::TerminateProcessing() {}
-
-bool BaseController::IsSlotProcessorActive(int) const
+void BaseController::TerminateProcessing()
 {
-    return true;
+    // The mixer's worker uses the managers; the data manager's queues refer to the
+    // processor manager's handlers, whose libraries the processor manager unloads last.
+    if (mPlugInsMixer)
+        mPlugInsMixer->SetActive(false);
+    mPlugInsMixer.reset();
+    mProcessDataManager.reset();
+    mPlugInsManager.reset();
+    for (SlotData& record : mSlots) {
+        record.mFadeRequest.store(0);
+        record.mSwitchState.store(0);
+    }
+    mProcessContext = MixerSlotState{};
+}
+
+bool BaseController::IsSlotProcessorActive(int slot) const
+{
+    if (!mPlugInsManager)
+        return true;
+    if (slot < 0 || static_cast<std::uint32_t>(slot) >= mPlugInsManager->GetSlotCount())
+        return false;
+    const PlugInHandler* handler = mPlugInsManager->GetActiveSlot(static_cast<std::uint32_t>(slot)).mHandler.get();
+    return handler != nullptr && handler->IsInitialised();
 }
 
 bool BaseController::IsProcessingRunning()
 {
-    return false;
+    return mPlugInsManager && mPlugInsManager->GetSlotCount() > 0 &&
+           !mPlugInsManager->GetActiveSlot(0).IsEmpty();
 }
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
@@ -86,19 +191,44 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
     } else {
         mSampleRateSupported = true;
     }
-    for (int slot = 0; slot < kNbSlots; ++slot) {
-        if (slot == 0 || mSlots[static_cast<std::size_t>(slot)].mInstrumentKey != kNoInstrumentKey)
-            BindEngineValueStreams(mSlots[static_cast<std::size_t>(slot)].mInstrumentKey, slot);
+    if (mPlugInsMixer) {
+        std::optional<std::int32_t> blockSize;
+        if (IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= 4095)
+            blockSize = setup.maxSamplesPerBlock;
+        mPlugInsMixer->SetSampleRate(static_cast<float>(rate), blockSize);
+    } else {
+        VELBRIN_LOG_ERROR("init", "No plugin mixer at this stage ");
     }
+    if (mProcessDataManager) {
+        for (std::uint32_t lane = 0; lane < kLaneCount; ++lane) {
+            for (std::uint32_t i = 0; i < mProcessDataManager->GetFeedbackOutputCount(lane); ++i)
+                mProcessDataManager->GetFeedbackOutput(lane, i).SetSampleRate(static_cast<float>(rate));
+        }
+        BindEngineValueStreams(mSlots[0].mInstrumentKey, 0);
+        if (mPlugInsManager && mPlugInsManager->GetSlotCount() > 1) {
+            for (int slot = 1; slot < kNbSlots; ++slot) {
+                if (mSlots[static_cast<std::size_t>(slot)].mInstrumentKey != kNoInstrumentKey)
+                    BindEngineValueStreams(mSlots[static_cast<std::size_t>(slot)].mInstrumentKey, slot);
+            }
+        }
+    }
+    mProcessContext.mFadeRate[0] = static_cast<float>(200.0 / rate);
+    mProcessContext.mFadeRate[1] = static_cast<float>(0.5 / rate);
     return result;
 }
 
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
-    if (!state) {
-        for (SlotData& record : mSlots) {
-            record.mFadeRequest.store(0);
-            record.mSwitchState.store(3);
+    if (mPlugInsMixer) {
+        mPlugInsMixer->SetActive(state != 0);
+        if (!state) {
+            const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 0;
+            for (std::uint32_t slot = 0; slot < slots && slot < static_cast<std::uint32_t>(kNbSlots); ++slot) {
+                mProcessContext.mSlotMode[slot] = 0;
+                mSlots[slot].mFadeRequest.store(0);
+                mProcessContext.mFadeState[slot] = 0;
+                mSlots[slot].mSwitchState.store(3);
+            }
         }
     }
     SingleComponentEffect::setActive(state);
@@ -116,7 +246,17 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 
 std::int32_t BaseController::ProcessLatency()
 {
-    return 0;
+    if (!mPlugInsManager || mPlugInsManager->GetSlotCount() == 0)
+        return 0;
+    PlugInHandler* handler = mPlugInsManager->GetActiveSlot(0).mHandler.get();
+    if (handler == nullptr)
+        return 0;
+    if (handler->GetVersion() > 3) {
+        if (auto* processor = dynamic_cast<Processor::IProcessor_V4*>(handler->GetProcessor()))
+            return static_cast<std::int32_t>(processor->GetLatency());
+    }
+    // Older processors are late by their processing block.
+    return handler->GetVersion() >= 2 ? static_cast<std::int32_t>(handler->GetInfo().mBufferSize) : 0;
 }
 
 // ---- Blocks ------------------------------------------------------------------------------
@@ -125,8 +265,12 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     mProcessCalled.store(true);
     try {
-        if (data.numSamples > 0 && data.numOutputs > 0)
+        if (data.numSamples <= 0 || data.numOutputs <= 0) {
+            if (data.inputParameterChanges != nullptr && mPlugInsMixer)
+                mPlugInsMixer->ProcessParametersOnly(data);
+        } else {
             ProcessBlock(data);
+        }
         SoftClipOutputs(data);
         return kResultOk;
     } catch (...) {
@@ -139,10 +283,157 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 
 void BaseController::ProcessBlock(Vst::ProcessData& data)
 {
+    if (!mPlugInsMixer || !mPlugInsManager)
+        return;
     mInProcess = true;
-    // No slot runs a processor: the instrument's sound comes from the hardware.
-    SilenceOutputs(data);
+    bool ran = false;
+    if (mBusy == 0) {
+        MixerSlotState& state = mProcessContext;
+        state.mParallelAllowed = mMultiCore;
+        state.mHoldOnFlag = mHoldFlag;
+        if (mSwitchMode != 0)
+            ApplySlotRequests(mSwitchMode);
+        else
+            state.mSwitchMode = 0;
+        const std::uint32_t slots = std::min<std::uint32_t>(mPlugInsManager->GetSlotCount(), kNbSlots);
+        for (std::uint32_t slot = 0; slot < slots; ++slot) {
+            SlotData& record = mSlots[slot];
+            if (record.mFadeRequest.load() == 1) {
+                if (state.mSwitchMode != 0 && state.mSlotMode[slot] == 1) {
+                    record.mFadeRequest.store(0);
+                    std::swap(mPlugInsManager->GetPreparedSlot(slot), mPlugInsManager->GetActiveSlot(slot));
+                    if (slot == 0) {
+                        for (std::uint32_t other = 1; other < slots; ++other) {
+                            mSlots[other].mFadeRequest.store(0);
+                            std::swap(mPlugInsManager->GetPreparedSlot(other), mPlugInsManager->GetActiveSlot(other));
+                        }
+                    }
+                } else {
+                    record.mFadeRequest.store(2);
+                }
+            }
+            if (record.mFadeRequest.load() == 2 && state.mFadeState[slot] == 0) {
+                state.mFadeGain[slot] = 1.0f;
+                state.mFadeState[slot] = 1;
+            } else if (record.mFadeRequest.load() == 0) {
+                state.mFadeState[slot] = 0;
+            }
+        }
+        ran = mPlugInsMixer->Process(data, state);
+        AdvanceSlotFades(data.numSamples);
+        mAnySlotReady.store(state.mSlotFlag[0] || state.mSlotFlag[1] || state.mSlotFlag[2]);
+    }
+    if (!ran || !mInitialized)
+        SilenceOutputs(data);
     mInProcess = false;
+}
+
+void BaseController::ApplySlotRequests(std::int32_t mode)
+{
+    MixerSlotState& state = mProcessContext;
+    const std::uint32_t slots = mPlugInsManager ? std::min<std::uint32_t>(mPlugInsManager->GetSlotCount(), kNbSlots) : 0;
+    const auto switchWithSecondary = [this](std::uint32_t slot) {
+        SlotData& record = mSlots[slot];
+        std::int32_t expected = 0;
+        const bool held = mPlugInsManager->mSecondaryLock[slot].load() == 1;
+        const bool taken = !held && !mPlugInsManager->mSecondaryBusy[slot].load() &&
+                           mPlugInsManager->mSecondaryLock[slot].compare_exchange_strong(expected, 1);
+        if (held || taken) {
+            std::swap(mPlugInsManager->GetActiveSlot(slot), mPlugInsManager->GetRetiredSlot(slot));
+            mPlugInsManager->mSlotBusy[slot].store(true);
+            record.mPreviousKey = record.mCurrentKey;
+            if (taken)
+                mPlugInsManager->mSecondaryLock[slot].store(0);
+        }
+        std::swap(mPlugInsManager->GetPreparedSlot(slot), mPlugInsManager->GetActiveSlot(slot));
+        record.mCurrentKey = record.mNextKey;
+    };
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        if (mSlots[slot].mSwitchState.load() != 1)
+            continue;
+        mAnySlotReady.store(true);
+        for (std::uint32_t other = 0; other < slots; ++other) {
+            if (state.mSlotMode[other] != 2)
+                continue;
+            // A cross-fade still runs: it ends first.
+            if (state.mFadeState[other] != 1) {
+                mSlots[other].mFadeRequest.store(2);
+                if (state.mFadeState[other] == 0)
+                    state.mFadeGain[other] = 1.0f;
+                state.mFadeState[other] = 1;
+            }
+            return;
+        }
+        const bool all = slot == 0;
+        for (std::uint32_t each = 0; each < slots; ++each) {
+            if (each != slot && !(all && mSlots[each].mSwitchState.load() == 1))
+                continue;
+            if (state.mSlotMode[slot] == 0) {
+                switchWithSecondary(each);
+            } else {
+                std::swap(mPlugInsManager->GetPreparedSlot(each), mPlugInsManager->GetActiveSlot(each));
+                mSlots[each].mCurrentKey = mSlots[each].mNextKey;
+            }
+        }
+        if (mode == 3) {
+            int previous = 0;
+            int current = 0;
+            for (std::uint32_t each = 0; each < slots; ++each) {
+                previous += mSlots[each].mPreviousKey != 0 ? 1 : 0;
+                current += mSlots[each].mCurrentKey != 0 ? 1 : 0;
+            }
+            state.mSwitchMode = previous > 2 || current > 2 ? 1 : 2;
+        } else {
+            state.mSwitchMode = static_cast<std::uint32_t>(mode);
+        }
+        for (std::uint32_t each = 0; each < slots; ++each) {
+            if (each != slot && !all)
+                continue;
+            mSlots[each].mSwitchState.store(2);
+            state.mSlotMode[each] = 1;
+        }
+        if (state.mSwitchMode == 2 && mProcessDataManager) {
+            state.mHeldNoteCount = mProcessDataManager->GetHeldNoteCount(0);
+            for (std::uint8_t note = 0; note < 128; ++note)
+                state.mHeldNotes.set(note, mProcessDataManager->IsNoteHeld(0, note));
+        }
+    }
+}
+
+void BaseController::AdvanceSlotFades(std::int32_t sampleCount)
+{
+    MixerSlotState& state = mProcessContext;
+    const std::uint32_t slots = mPlugInsManager ? std::min<std::uint32_t>(mPlugInsManager->GetSlotCount(), kNbSlots)
+                                                : static_cast<std::uint32_t>(kNbSlots);
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        SlotData& record = mSlots[slot];
+        if (record.mFadeRequest.load() != 2 && state.mFadeState[slot] != 0)
+            record.mFadeRequest.store(2);
+        if (record.mFadeRequest.load() != 2)
+            continue;
+        const float rate = state.mFadeState[slot] == 1 ? state.mFadeRate[0] : state.mFadeRate[1];
+        state.mFadeGain[slot] = std::max(0.0f, state.mFadeGain[slot] - static_cast<float>(sampleCount) * rate);
+        if (state.mFadeGain[slot] != 0.0f)
+            continue;
+        record.mFadeRequest.store(3);
+        if (state.mSwitchMode == 0)
+            continue;
+        if (slot == 0) {
+            // A plain processor handler has nothing to do when the fade ends.
+            const bool firstPending = mSlots[0].mSwitchState.load() == 1;
+            for (std::uint32_t each = 0; each < slots; ++each) {
+                state.mSlotMode[each] = 0;
+                state.mFadeState[each] = 0;
+                if (!firstPending)
+                    mSlots[each].mSwitchState.store(3);
+            }
+        } else {
+            state.mSlotMode[slot] = 0;
+            state.mFadeState[slot] = 0;
+            if (record.mSwitchState.load() != 1 && mSlots[0].mSwitchState.load() != 1)
+                record.mSwitchState.store(3);
+        }
+    }
 }
 
 float BaseController::SoftClipSample(float x)
@@ -194,9 +485,23 @@ void BaseController::BindEngineValueStreams(std::int32_t key, int slot)
                               " doesn't exist in slot ", slot);
             return;
         }
-        // The display streams are reached by their stream id through the processing
-        // data, never through an address stored in a parameter value.
+        // The stream is reached by its stream id (FindEngineValueStream): an address
+        // never travels inside a parameter value, a preset or a saved state.
     }
+}
+
+StreamBuffer* BaseController::FindEngineValueStream(int slot, std::uint32_t id)
+{
+    if (!mProcessDataManager || slot < 0 || slot >= kNbSlots)
+        return nullptr;
+    const InstrumentParamDesc* descriptors = DescriptorsOfSlot(slot);
+    if (!descriptors || !descriptors->mStreamParams.count(GetInstrumentLocalId(id)))
+        return nullptr;
+    const std::int32_t stream = descriptors->GetDescriptor(GetInstrumentLocalId(id)).mStreamId;
+    const auto lane = static_cast<std::uint32_t>(slot);
+    if (stream < 0 || static_cast<std::uint32_t>(stream) >= mProcessDataManager->GetFeedbackOutputCount(lane))
+        return nullptr;
+    return &mProcessDataManager->GetFeedbackOutput(lane, static_cast<std::uint32_t>(stream));
 }
 
 // ---- Slot switching ----------------------------------------------------------------------
@@ -216,20 +521,33 @@ void BaseController::RequestSlotFadeOut(int slot)
 
 void BaseController::RequestSlotSwitch(const std::array<std::int32_t, 3>& keys, int bank)
 {
+    const std::uint32_t slots = mPlugInsManager ? std::min<std::uint32_t>(mPlugInsManager->GetSlotCount(), kNbSlots) : 0;
+    // Without a switch mode the audio side takes no request: the processors were put
+    // in place directly, and only the keys follow.
+    const bool handOver = mProcessCalled.load() && mSwitchMode != 0;
+    bool requested = false;
     for (int slot = 0; slot < kNbSlots; ++slot) {
         SlotData& record = GetSlot(slot, bank);
         if (!record.mEngineReload)
             continue;
         SlotData& live = mSlots[static_cast<std::size_t>(slot)];
-        if (mProcessCalled.load()) {
-            live.mNextKey = keys[static_cast<std::size_t>(slot)];
+        const std::int32_t key = keys[static_cast<std::size_t>(slot)];
+        if (handOver) {
+            live.mNextKey = key;
             live.mSwitchState.store(1);
-        } else {
-            live.mPreviousKey = live.mCurrentKey;
-            live.mCurrentKey = keys[static_cast<std::size_t>(slot)];
+            requested = true;
+            continue;
         }
+        if (mSwitchMode != 0 && static_cast<std::uint32_t>(slot) < slots) {
+            const auto index = static_cast<std::uint32_t>(slot);
+            std::swap(mPlugInsManager->GetActiveSlot(index), mPlugInsManager->GetRetiredSlot(index));
+            mPlugInsManager->mSlotBusy[index].store(true);
+            std::swap(mPlugInsManager->GetPreparedSlot(index), mPlugInsManager->GetActiveSlot(index));
+        }
+        live.mPreviousKey = live.mCurrentKey;
+        live.mCurrentKey = key;
     }
-    if (!mProcessCalled.load())
+    if (!requested)
         return;
     if (mMessageListener)
         mMessageListener->startTimer(BaseControllerMessageListener::kSlotSwitchTimer, 10);
@@ -249,25 +567,48 @@ void BaseController::RequestSlotSwitch(const std::array<std::int32_t, 3>& keys, 
 void BaseController::CompleteSlotSwitches()
 {
     bool busy = false;
-    for (SlotData& record : mSlots) {
-        if (record.mSwitchState.load() == 3)
+    for (std::size_t slot = 0; slot < mSlots.size(); ++slot) {
+        SlotData& record = mSlots[slot];
+        if (record.mSwitchState.load() == 3) {
+            if (mPlugInsManager && slot < mPlugInsManager->GetSlotCount()) {
+                const auto index = static_cast<std::uint32_t>(slot);
+                mPlugInsManager->LockRetired(index);
+                SlotRecord& retired = mPlugInsManager->GetRetiredSlot(index);
+                if (!retired.IsEmpty())
+                    mPlugInsManager->ReturnToCache(retired);
+                retired.Clear();
+                mPlugInsManager->mSlotBusy[index].store(false);
+                mPlugInsManager->UnlockRetired(index);
+            }
             record.mSwitchState.store(0);
-        else if (record.mSwitchState.load() != 0)
+        } else if (record.mSwitchState.load() != 0) {
             busy = true;
+        }
     }
     if (!busy && mMessageListener)
         mMessageListener->stopTimer(BaseControllerMessageListener::kSlotSwitchTimer);
 }
 
-void BaseController::DiscardPendingProcessors() {}
+void BaseController::DiscardPendingProcessors()
+{
+    if (!mPlugInsManager)
+        return;
+    for (std::uint32_t slot = 0; slot < mPlugInsManager->GetSlotCount(); ++slot) {
+        SlotRecord& pending = mPlugInsManager->GetPreparedSlot(slot);
+        if (!pending.IsEmpty())
+            pending.Clear();
+    }
+}
 
 void BaseController::LockProcessorSlot(bool lock, int slot)
 {
-    (void)slot;
-    if (!lock) {
+    if (!mPlugInsMixer || !mPlugInsManager || slot < 0)
+        return;
+    if (!lock && slot == 0) {
         const ParamInterface* multiCore = FindReservedExtra(ReservedParams::kMultiCore);
         mMultiCore = multiCore && multiCore->GetValue().IsFloat() && multiCore->GetValue().GetFloat() > 0.5f;
     }
+    mPlugInsMixer->LockSlot(lock, static_cast<std::uint32_t>(slot));
 }
 
 // ---- The preset manager's hand-over of a load --------------------------------------------
@@ -314,10 +655,19 @@ void BaseController::SwitchSlotInstruments(const std::array<std::int32_t, 3>& in
     RequestSlotSwitch(instrumentIds, bank);
 }
 
-bool BaseController::RequestSlotInstrumentSwitch(int, std::int32_t, int)
+bool BaseController::RequestSlotInstrumentSwitch(int slot, std::int32_t instrumentId, int bank)
 {
-    // No slot runs a processor to switch.
-    return false;
+    if (!mPlugInsManager || slot < 1 || slot >= kNbSlots ||
+        static_cast<std::uint32_t>(slot) >= mPlugInsManager->GetSlotCount() || mSwitchMode == 0)
+        return false;
+    if (!GetSlot(slot, bank).mEngineReload)
+        return false;
+    SlotData& live = mSlots[static_cast<std::size_t>(slot)];
+    live.mNextKey = instrumentId;
+    live.mSwitchState.store(1);
+    if (mMessageListener)
+        mMessageListener->startTimer(BaseControllerMessageListener::kSlotSwitchTimer, 10);
+    return true;
 }
 
 bool BaseController::IsSlotInstrumentSwitchPending(int slot)
@@ -327,8 +677,10 @@ bool BaseController::IsSlotInstrumentSwitchPending(int slot)
 
 bool BaseController::LockMixerSlots(int slot)
 {
+    if (!mPlugInsMixer || !mPlugInsManager)
+        return false;
     LockProcessorSlot(true, slot);
-    return false;
+    return true;
 }
 
 void BaseController::UnlockMixerSlots(int slot)
@@ -344,9 +696,20 @@ void BaseController::WriteEngineParamValue(std::uint32_t id, float value)
 
 void BaseController::PushParamToEngine(std::uint32_t id, const ParamValue& value)
 {
-    (void)value;
-    VELBRIN_LOG_ERROR("parameters", "Processor: could not process internal paramdata (id:", id,
-                      ", name:", GetParamName(id), ") PluginManager or ProcessDataMgr not initialized");
+    if (!mPlugInsManager || !mProcessDataManager) {
+        VELBRIN_LOG_ERROR("parameters", "Processor: could not process internal paramdata (id:", id,
+                          ", name:", GetParamName(id), ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    if (value.IsFloat()) {
+        const float number = value.GetFloat();
+        mProcessDataManager->PushParamDataFromProcessorNotify(id, &number, sizeof(number));
+        return;
+    }
+    const void* bytes = nullptr;
+    std::uint32_t size = 0;
+    value.GetData(bytes, size);
+    mProcessDataManager->PushParamDataFromProcessorNotify(id, bytes, size);
 }
 
 } // namespace Velbrin::WrapperLib

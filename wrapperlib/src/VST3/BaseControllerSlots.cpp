@@ -4,7 +4,9 @@
 // and the loading of another instrument into a slot.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/VST3/BaseControllerProcessingLink.h"
 #include "wrapperlib/src/VST3/CTiming.h"
+#include "wrapperlib/src/VST3/ProcessingDescriptorTable.h"
 #include "wrapperlib/src/VST3/ControllerFileNames.h"
 
 #include "wrapperlib/src/Macros/IParamMappingMgr.h"
@@ -14,6 +16,9 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/PresetManager.h"
 #include "wrapperlib/src/VelbrinProcessor/ContentLoader.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInHandler.h"
+#include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 
 #include "jucevelbrinlib/src/Preset/InstrumentTables.h"
@@ -83,6 +88,14 @@ void BaseController::ApplyLoadedSlot(int slot, bool exchange)
     const auto index = static_cast<std::size_t>(slot);
     SlotData& live = mSlots[index];
     SlotData& loaded = mAltSlots[index];
+    // What the slot's lane still holds belongs to the values being replaced.
+    const auto clearQueues = [this](int lane) {
+        if (mProcessDataManager)
+            mProcessDataManager->ClearQueues(static_cast<std::uint32_t>(lane),
+                                             !mPlugInsManager || !mPlugInsManager->IsProcessing());
+    };
+    if (slot == 0)
+        clearQueues(0);
     if (exchange) {
         const bool sameInstrument = live.mInstrumentKey == loaded.mInstrumentKey;
         if (slot != 0) {
@@ -117,9 +130,19 @@ void BaseController::ApplyLoadedSlot(int slot, bool exchange)
     }
     if (live.mEngineReload) {
         live.mEngineReload = false;
-        BindEngineValueStreams(live.mInstrumentKey, slot);
+        // The slot's processor was put in place when the instrument was loaded
+        // (LoadSlotInstrument): it stays where the audio side finds it.
+        const auto lane = static_cast<std::uint32_t>(slot);
+        if (mPlugInsManager && mProcessDataManager && lane < mPlugInsManager->GetSlotCount()) {
+            if (const PlugInHandler* handler = mPlugInsManager->GetActiveSlot(lane).mHandler.get()) {
+                mProcessDataManager->SetUpFeedbackOutputs(lane, handler->GetStreamCount(),
+                                                          mPlugInsManager->GetSampleRate());
+                BindEngineValueStreams(live.mInstrumentKey, slot);
+            }
+        }
     }
     if (slot != 0) {
+        clearQueues(slot);
         SetSlotActive(slot, live.mInstrumentKey);
         OnSlotExchanged(slot);
     }
@@ -245,33 +268,109 @@ void BaseController::RestartComponentParamValuesChanged()
 
 bool BaseController::SetUpSlotProcessors(const SlotContext& context, const Callback& callback)
 {
-    (void)context;
-    (void)callback;
+    if (!mPlugInsManager)
+        return true;
     const bool both =
         mSlots[1].mInstrumentKey != kNoInstrumentKey && mSlots[2].mInstrumentKey != kNoInstrumentKey;
+    const bool idle = mBusy == 0;
+    // The processor manager calls the notification at three points of a hand-over;
+    // the completion callback runs at the last one.
+    struct Completion {
+        const Callback* mCallback = nullptr;
+        int mCalls = 0;
+        static void Run(void* data)
+        {
+            auto* self = static_cast<Completion*>(data);
+            if (++self->mCalls == 3 && self->mCallback && *self->mCallback)
+                (*self->mCallback)();
+        }
+    };
+    const auto bind = [&](int slot) {
+        const std::int32_t key = mSlots[static_cast<std::size_t>(slot)].mInstrumentKey;
+        if (key == kNoInstrumentKey || static_cast<std::uint32_t>(slot) >= mPlugInsManager->GetSlotCount())
+            return true;
+        SlotRecord& record = mPlugInsManager->GetActiveSlot(static_cast<std::uint32_t>(slot));
+        if (record.IsEmpty())
+            return true;
+        GetProcessingDescriptors(key);
+        const SlotParameterSource source(*this, GetSlotContext(slot));
+        Completion completion{&callback};
+        PresetNotification notification;
+        notification.mUserData = &completion;
+        notification.mFunction = &Completion::Run;
+        notification.mEnabled = static_cast<bool>(callback);
+        return mPlugInsManager->LoadPresetInSlot(record, idle ? 1 : 0, source, notification);
+    };
+    bool result = true;
+    const int first = context.mSlotIndex;
+    if (first == 0) {
+        for (int slot = 0; slot < kNbSlots; ++slot)
+            result = bind(slot) && result;
+        for (int slot = 0; slot < kNbSlots; ++slot) {
+            if (mProcessDataManager)
+                mProcessDataManager->OnSlotInstrumentChanged(static_cast<std::uint32_t>(slot));
+            OnSlotExchanged(slot);
+        }
+    } else if (IsValidSlot(first)) {
+        result = bind(first);
+        if (mProcessDataManager)
+            mProcessDataManager->OnSlotInstrumentChanged(static_cast<std::uint32_t>(first));
+        OnSlotExchanged(first);
+    }
     for (int slot = 0; slot < kNbSlots; ++slot) {
         SlotData& record = mSlots[static_cast<std::size_t>(slot)];
         if (record.mLimiter)
             record.mLimiter->Reconfigure(record.mInstrumentKey, both);
     }
-    return true;
+    return result;
 }
 
 void BaseController::PushEngineValuesToParams()
 {
-    // Engine values arrive with the processor manager's read-back.
+    if (mPresetLoading.load() || !mPlugInsManager)
+        return;
+    if (!mPlugInsManager->TakeNewOutputFlag())
+        return;
+    // The values are copied under the read-back lock and applied after it, so that the
+    // audio side never waits for the listeners of a change.
+    mEngineValueScratch.clear();
+    const std::uint32_t slots = std::min<std::uint32_t>(mPlugInsManager->GetSlotCount(), kNbSlots);
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        const std::int32_t key = mSlots[slot].mInstrumentKey;
+        if (key == kNoInstrumentKey)
+            continue;
+        const bool visible = IsSlotGUIVisible(static_cast<int>(slot));
+        std::size_t position = 0;
+        mPlugInsManager->VisitReadBackValues(slot, [&](const PlugInsManager::ReadBackEntry& entry) {
+            const bool first = position++ < mPlugInsManager->GetLiveReadBackTables(slot).mFirst.size();
+            if (!first && !visible)
+                return;
+            ParamValue value = entry.mIsData ? ParamValue(entry.mData.data(), entry.mSize) : ParamValue(entry.mFloat);
+            mEngineValueScratch.emplace_back(static_cast<int>(slot), entry.mDescriptorIndex, std::move(value),
+                                             entry.mValueCount);
+        });
+    }
+    for (const auto& [slot, index, value, count] : mEngineValueScratch)
+        ApplyEngineValue(slot, index, value, static_cast<std::int32_t>(count));
+    mEngineValueScratch.clear();
 }
 
 void BaseController::ApplyEngineValue(int slot, std::uint32_t index, const ParamValue& value, std::int32_t valueCount)
 {
-    (void)valueCount;
-    const std::uint32_t id = static_cast<std::uint32_t>(slot) * kParamIdSlotStride + index;
+    const std::uint32_t id = MakeSlotParamId(static_cast<std::uint32_t>(slot), index);
     if (!value.IsFloat()) {
         SetParamValue(ChangeSource::kEngine, id, value);
         return;
     }
+    float normalized = value.GetFloat();
+    if (IsValidSlot(slot)) {
+        if (const IInstrumentDescriptors* table = GetProcessingDescriptors(mSlots[static_cast<std::size_t>(slot)].mInstrumentKey)) {
+            if (const ProcessingParamDescriptor* descriptor = table->GetDescriptor(index))
+                normalized = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, normalized,
+                                                                         static_cast<std::uint32_t>(valueCount));
+        }
+    }
     const float current = GetParamFloat(id);
-    const float normalized = value.GetFloat();
     if (!(current < normalized) && !(current > normalized))
         return;
     SetParamValue(ChangeSource::kEngine, id, ParamValue(normalized));
@@ -310,18 +409,43 @@ void BaseController::LoadSlotInstrument(int slot, std::int32_t key)
     const bool enginePresent = IsProcessingRunning();
     record.mEngineReload = enginePresent || record.mInstrumentKey != key;
     if (slot == 0) {
-        if (enginePresent)
-            CreateSlotParameters(context, GetInternalParamIds(bank), record.mInstrumentKey);
+        if (!enginePresent)
+            return;
+        CreateSlotParameters(context, GetInternalParamIds(bank), record.mInstrumentKey);
+        const ProcessorDescriptor* main = ProcessorDescriptors::GetInstance()->FindMain();
+        if (main == nullptr)
+            VELBRIN_LOG_ERROR("description", "ProcessorDescriptors: main processor not found.");
+        const ProcessorDescriptor& descriptor = main ? *main : ProcessorDescriptors::GetDefaultDescriptor();
+        // The values reach the processor when the loaded preset is applied, under the
+        // slot's lock (ApplyPresetToProcessors).
+        mPlugInsManager->LockProcessing(0);
+        mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->GetActiveSlot(0), descriptor.mIndex,
+                                                    static_cast<std::uint32_t>(key));
+        mPlugInsManager->UnlockProcessing(0);
         return;
     }
     record.mMappingReload = record.mInstrumentKey != key;
     const std::string name = JuceVelbrinLib::GetInstrumentFullName(static_cast<std::uint32_t>(key), true);
     const std::int32_t old = record.mInstrumentKey;
+    // The slot's processor entry, when the processor manager runs this slot.
+    const auto engineSlot = static_cast<std::uint32_t>(slot);
+    const bool hasEntry = mPlugInsManager && engineSlot < mPlugInsManager->GetSlotCount();
+    std::int32_t processorIndex = -1;
+    if (hasEntry && key != kNoInstrumentKey)
+        processorIndex = ProcessorDescriptors::GetInstance()->GetDescriptorByPath(name).mIndex;
+    const bool preload = hasEntry && record.mEngineReload &&
+                         (mPlugInsManager->GetActiveSlot(engineSlot).IsEmpty() ||
+                          mPlugInsManager->GetActiveSlot(engineSlot).mProcessorIndex != processorIndex);
     const bool reload = !name.empty() && (old != key || bank == kAlternateBank);
     if (name.empty()) {
         record.mActions.clear();
         record.mLocks.clear();
         record.mSamplesManager.reset();
+    }
+    if (preload) {
+        mPlugInsManager->LockProcessing(engineSlot);
+        mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->GetActiveSlot(engineSlot), -1, 0);
+        mPlugInsManager->UnlockProcessing(engineSlot);
     }
     Resources* resources = CSingleton<Resources>::GetInstance();
     const std::string previousFolder = resources->PeekResourcesFolder();
@@ -346,6 +470,10 @@ void BaseController::LoadSlotInstrument(int slot, std::int32_t key)
                 for (ParamDescriptor& descriptor : descriptors->mInternalParamDescriptors)
                     descriptor.mFlags.reset(ParamFlag::kMidiAssignable);
             }
+            // Processing reads the description it was just given.
+            if (!mDescriptorTables)
+                mDescriptorTables = std::make_unique<ProcessingDescriptorTables>();
+            mDescriptorTables->Rebuild(key);
         } else {
             target = kNoInstrumentKey;
         }
@@ -368,6 +496,13 @@ void BaseController::LoadSlotInstrument(int slot, std::int32_t key)
         LoadSlotActions(context, name);
     if (!previousFolder.empty())
         resources->AddNewResourcesPath(previousFolder);
+    if (preload) {
+        CTiming timing("Preload engine " + name, LogLevel::Info, "timing");
+        mPlugInsManager->LockProcessing(engineSlot);
+        mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->GetActiveSlot(engineSlot), processorIndex,
+                                                    static_cast<std::uint32_t>(target));
+        mPlugInsManager->UnlockProcessing(engineSlot);
+    }
     if (old != target || reload) {
         record.mPreferences.Load();
         ApplyPreferenceValues(slot);
