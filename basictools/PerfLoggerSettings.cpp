@@ -1,5 +1,7 @@
 #include "basictools/PerfLoggerSettings.h"
 
+#include "basictools/StringHelpers.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -37,7 +39,7 @@ Quantity ReadQuantity(const std::string& text)
     const char* begin = text.c_str();
     char* end = nullptr;
     Quantity q;
-    q.number = std::strtod(begin, &end);
+    q.number = ParseClassicDouble(begin, &end); // "1.5ms" whatever the host's locale
     q.unit = end;
     return q;
 }
