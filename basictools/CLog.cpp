@@ -282,8 +282,10 @@ void CLog::OpenOutputFile(std::string& name, bool extendedFilename, int32_t rota
         {
             std::ifstream counter(counterFile);
             int64_t previous = 0;
+            // Reduced before the increment: the largest number a damaged
+            // counter file can hold must not overflow.
             if (counter && (counter >> previous))
-                index = (previous + 1) % rotation;
+                index = (previous % rotation + 1) % rotation;
         }
         if (index < 0)
             index = 0;

@@ -240,6 +240,9 @@ TEST_F(CLogTest, RotationKeepsANumberedSeriesOnTheDesktop)
     EXPECT_EQ(start(), (Desktop() / "log_0.txt").string());
     WriteFile(Desktop() / "log_N.txt", "-5");
     EXPECT_EQ(start(), (Desktop() / "log_0.txt").string());
+    // The largest counter a file can hold still steps on by one: 2^63 is 2 modulo 3.
+    WriteFile(Desktop() / "log_N.txt", "9223372036854775807");
+    EXPECT_EQ(start(), (Desktop() / "log_2.txt").string());
 }
 
 TEST_F(CLogTest, RotationWithADotInAFolderName)
