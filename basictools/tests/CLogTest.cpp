@@ -403,6 +403,30 @@ TEST_F(CLogTest, ReconfiguringWhileOtherThreadsLog)
     }
 }
 
+TEST_F(CLogTest, ClosingTheFileWhileOtherThreadsWriteToStandardOutput)
+{
+    // Other code of the process writes to standard output at any time; the log
+    // closing its file, or going away, must not pull the file out from under it.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&stop] {
+            while (!stop)
+                std::cout << "foreign text from another thread\n";
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        CaptureStdout();
+        Configure(FileConfiguration("", round % 2 ? "a.log" : "b.log"));
+        CSingleton<CLog>::DestroyInstance();
+        GetCapturedStdout();
+    }
+    stop = true;
+    for (auto& t : writers)
+        t.join();
+    EXPECT_FALSE(ReadFile(mRoot / "a.log").empty());
+}
+
 TEST_F(CLogTest, ShippedConfigurationIsSilentAndWellFormed)
 {
     const std::string shipped = std::string(QV_SOURCE_DIR) + "/resources/log.conf";
