@@ -1,4 +1,5 @@
 #include "basictools/PerfLoggerSettings.h"
+#include "basictools/NumberText.h"
 
 #include "basictools/StringHelpers.h"
 
@@ -37,9 +38,9 @@ struct Quantity {
 Quantity ReadQuantity(const std::string& text)
 {
     const char* begin = text.c_str();
-    char* end = nullptr;
+    const char* end = nullptr;
     Quantity q;
-    q.number = ParseClassicDouble(begin, &end); // "1.5ms" whatever the host's locale
+    q.number = ParseDoublePrefix(begin, &end); // "1.5ms" whatever the host's locale
     q.unit = end;
     return q;
 }

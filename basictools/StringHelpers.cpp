@@ -84,13 +84,6 @@ const SmallNumberTable& SmallNumbers()
     return table;
 }
 
-// The "C" numeric locale of the POSIX *_l functions, made once for the process.
-locale_t ClassicNumericLocale()
-{
-    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 } // namespace
 
 bool ReplaceAllInPlace(std::string& text, std::string_view search, std::string_view replacement)
@@ -302,24 +295,6 @@ std::string& AppendIntToString(std::string& text, int32_t n)
     char digits[20];
     text.append(digits, FormatUnsignedDecimal(magnitude, digits));
     return text;
-}
-
-double ParseClassicDouble(const char* text, char** end)
-{
-    return strtod_l(text, end, ClassicNumericLocale());
-}
-
-float ParseClassicFloat(const char* text, char** end)
-{
-    return strtof_l(text, end, ClassicNumericLocale());
-}
-
-std::string FormatFixed6(double value)
-{
-    // Room for the largest double written out in full with its six decimals.
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);
-    return std::string(buffer.data(), result.ptr);
 }
 
 std::wstring Utf8ToWide(std::string_view utf8)

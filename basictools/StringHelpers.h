@@ -79,17 +79,6 @@ std::string HexToBytes(std::string_view text);
 // Appends the decimal form of n; returns the text.
 std::string& AppendIntToString(std::string& text, int32_t n);
 
-// strtod and strtof in the classic "C" locale: a host may switch LC_NUMERIC to a comma,
-// and the numbers of description and configuration texts must not follow it. Leading
-// blanks, a sign, decimal or hexadecimal forms, "inf" and "nan"; `end` (may be null)
-// receives the first byte not read, the text itself when nothing could be read; errno
-// is ERANGE for a value beyond the type's range. The text must be NUL-terminated.
-double ParseClassicDouble(const char* text, char** end);
-float ParseClassicFloat(const char* text, char** end);
-
-// The standard fixed form with six decimals ("2.500000"), whatever the locale.
-std::string FormatFixed6(double value);
-
 // Decimal digits of n, written into `digits` (at least 20 bytes); returns their count.
 std::size_t FormatUnsignedDecimal(uint64_t n, char* digits);
 

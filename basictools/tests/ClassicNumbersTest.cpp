@@ -1,6 +1,7 @@
 // Numbers in description and configuration texts always use the decimal point,
 // even when the host has switched the process's numeric locale to a comma.
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/ParsedXMLDocument.h"
 #include "basictools/PerfLoggerSettings.h"
 #include "basictools/StringHelpers.h"
@@ -41,13 +42,13 @@ TEST_F(ClassicNumbersTest, ParsersReadTheDecimalPoint)
     };
     const Case cases[] = {{"1.5", 1.5, 3}, {" -0.25ms", -0.25, 6}, {"2,5", 2.0, 1}, {"x", 0.0, 0}};
     for (const auto& c : cases) {
-        char* end = nullptr;
-        EXPECT_EQ(ParseClassicDouble(c.text, &end), c.value) << c.text;
+        const char* end = nullptr;
+        EXPECT_EQ(ParseDoublePrefix(c.text, &end), c.value) << c.text;
         EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.consumed) << c.text;
-        EXPECT_EQ(ParseClassicFloat(c.text, &end), static_cast<float>(c.value)) << c.text;
+        EXPECT_EQ(ParseFloatPrefix(c.text, &end), static_cast<float>(c.value)) << c.text;
     }
-    EXPECT_EQ(FormatFixed6(2.5), "2.500000");
-    EXPECT_EQ(FormatFixed6(-1.0f), "-1.000000");
+    EXPECT_EQ(FormatFixed(2.5, 6), "2.500000");
+    EXPECT_EQ(FormatFixed(-1.0f, 6), "-1.000000");
 }
 
 TEST_F(ClassicNumbersTest, MappingTextForms)

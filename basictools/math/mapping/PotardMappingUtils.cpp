@@ -1,4 +1,5 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
+#include "basictools/NumberText.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringHelpers.h"
@@ -65,9 +66,9 @@ bool TakesNoParameter(unsigned type)
 std::optional<float> ReadFloat(const std::string& text)
 {
     const char* begin = text.c_str();
-    char* end = nullptr;
+    const char* end = nullptr;
     errno = 0;
-    const float value = ParseClassicFloat(begin, &end);
+    const float value = ParseFloatPrefix(begin, &end);
     if (end == begin || errno == ERANGE)
         return std::nullopt;
     return value;
