@@ -78,6 +78,17 @@ std::size_t RotationInsertionPoint(const std::string& name)
     return separator == std::string::npos ? dot : name.size();
 }
 
+// Keeps a closed log file's buffer for the life of the process (see CLog::CloseFile).
+// Neither the list nor its mutex is ever destroyed, so that a log closed while the
+// process exits still finds them.
+void RetireLogFile(std::unique_ptr<LogFileBuffer> file)
+{
+    static auto* mutex = new std::mutex();
+    static auto* retired = new std::vector<std::unique_ptr<LogFileBuffer>>();
+    std::lock_guard lock(*mutex);
+    retired->push_back(std::move(file));
+}
+
 void FlushStdout()
 {
     std::cout.flush();
@@ -132,7 +143,11 @@ void CLog::CloseFile()
     if (std::cout.rdbuf() == mFile.get())
         std::cout.rdbuf(mPreviousStdout);
     mPreviousStdout = nullptr;
-    mFile.reset();
+    // Another thread may have taken the buffer from standard output just before
+    // it was handed back and still be writing into it: the buffer is closed but
+    // kept for the life of the process (one small object per log file opened).
+    mFile->Close();
+    RetireLogFile(std::move(mFile));
 }
 
 LogSettings CLog::ReadConfiguration(const std::string& path)
@@ -282,8 +297,10 @@ void CLog::OpenOutputFile(std::string& name, bool extendedFilename, int32_t rota
         {
             std::ifstream counter(counterFile);
             int64_t previous = 0;
+            // Reduced before the increment: the largest number a damaged
+            // counter file can hold must not overflow.
             if (counter && (counter >> previous))
-                index = (previous + 1) % rotation;
+                index = (previous % rotation + 1) % rotation;
         }
         if (index < 0)
             index = 0;

@@ -63,12 +63,15 @@ class CRefCountedSingleton {
 public:
     static T* GetInstance() { return CSingleton<T>::GetInstance(); }
 
-    // One more holder; the first one makes sure the instance exists.
+    // One more holder; the first one makes sure the instance exists. When T's
+    // constructor throws, nothing is counted: a holder that was never built
+    // must not keep the count above zero for ever.
     static void AddRef()
     {
         std::lock_guard lock(sCountMutex);
-        if (sCount++ == 0)
+        if (sCount == 0)
             CSingleton<T>::GetInstance();
+        ++sCount;
     }
 
     // One holder less; the last one destroys the instance.

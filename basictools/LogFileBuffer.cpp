@@ -22,13 +22,21 @@ LogFileBuffer::LogFileBuffer(int fd)
 
 LogFileBuffer::~LogFileBuffer()
 {
-    ::close(mFd);
+    Close();
+}
+
+void LogFileBuffer::Close()
+{
+    std::lock_guard lock(mMutex);
+    if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
 }
 
 void LogFileBuffer::WriteText(std::string_view text)
 {
     std::lock_guard lock(mMutex);
-    while (!text.empty()) {
+    while (mFd >= 0 && !text.empty()) {
         const ssize_t written = ::write(mFd, text.data(), text.size());
         if (written < 0) {
             if (errno == EINTR)

@@ -20,8 +20,11 @@ public:
     LogFileBuffer(const LogFileBuffer&) = delete;
     LogFileBuffer& operator=(const LogFileBuffer&) = delete;
 
-    // Writes the whole text at once (nothing is kept in memory).
+    // Writes the whole text at once (nothing is kept in memory); nothing once closed.
     void WriteText(std::string_view text);
+    // Closes the file. Writes that come later, from threads that took this buffer
+    // from standard output before it was handed back, are dropped.
+    void Close();
 
 protected:
     int_type overflow(int_type c) override;

@@ -5,8 +5,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +28,31 @@ std::size_t LastSeparator(std::string_view path)
 
 // Anchor for dladdr: an address inside this module's code.
 void ModuleAnchor() {}
+
+// The absolute path of the file mapped at an address, from the kernel's list of
+// this process's mappings; empty when none holds it.
+std::string MappedFileAt(const void* address)
+{
+    const auto target = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        // "start-end perms offset device inode   /path"
+        unsigned long long start = 0;
+        unsigned long long end = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx", &start, &end) != 2 || target < start || target >= end)
+            continue;
+        const auto slash = line.find('/');
+        if (slash == std::string::npos)
+            return {};
+        std::string path = line.substr(slash);
+        constexpr std::string_view kDeleted = " (deleted)";
+        if (path.ends_with(kDeleted))
+            path.resize(path.size() - kDeleted.size());
+        return path;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -49,9 +76,11 @@ std::string GetDllFullPath()
     } else {
         path = info.dli_fname;
     }
-    // The program itself is reported by the name it was started with, which
-    // may be relative: the kernel's link is the full path.
+    // A module (or the program) loaded by a relative name is reported by that
+    // name: the kernel's list of mappings has the full path.
     if (path.empty() || path.front() != '/')
+        path = MappedFileAt(reinterpret_cast<void*>(&ModuleAnchor));
+    if (path.empty())
         path = GetHostFullPath();
     UppercaseDriveLetter(path);
     return path;

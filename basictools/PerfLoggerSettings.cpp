@@ -1,4 +1,7 @@
 #include "basictools/PerfLoggerSettings.h"
+#include "basictools/NumberText.h"
+
+#include "basictools/StringHelpers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -35,9 +38,9 @@ struct Quantity {
 Quantity ReadQuantity(const std::string& text)
 {
     const char* begin = text.c_str();
-    char* end = nullptr;
+    const char* end = nullptr;
     Quantity q;
-    q.number = std::strtod(begin, &end);
+    q.number = ParseDoublePrefix(begin, &end); // "1.5ms" whatever the host's locale
     q.unit = end;
     return q;
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include <locale.h>
 
 #include <utf8.h>
 

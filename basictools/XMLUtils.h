@@ -3,6 +3,8 @@
 // style element) is evaluated as an arithmetic expression over a constants table,
 // converted to the reader's type and checked against the caller's maximum.
 #include "basictools/ArithmeticExpression.h"
+#include "basictools/NumberText.h"
+#include "basictools/StringHelpers.h"
 #include "basictools/xml_tools.h"
 
 #include <cmath>
@@ -89,6 +91,8 @@ std::string NumberText(T value)
 {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t>)
         return std::to_string(static_cast<int>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+        return FormatFixed(value, 6); // "1.500000", never with the host's decimal comma
     else
         return std::to_string(value);
 }

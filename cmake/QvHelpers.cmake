@@ -66,9 +66,17 @@ endfunction()
 # qv_add_fuzzer(<name> SOURCES ... LIBS ... [RUNS n] [CORPUS dir])
 # A libFuzzer target (clang builds with QV_BUILD_FUZZERS). CTest runs it for a
 # bounded number of inputs, starting from the seed corpus when there is one.
+# Without QV_BUILD_FUZZERS the target is still built, with a small main that replays
+# the seed corpus once (label "unit"), so that every build compiles and links it.
 function(qv_add_fuzzer name)
   cmake_parse_arguments(F "" "RUNS;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT QV_BUILD_FUZZERS)
+    if(QV_BUILD_TESTS)
+      add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/support/FuzzReplayMain.cpp)
+      target_link_libraries(${name} PRIVATE ${F_LIBS})
+      add_test(NAME replay.${name} COMMAND ${name} ${F_CORPUS})
+      set_tests_properties(replay.${name} PROPERTIES LABELS unit TIMEOUT 300)
+    endif()
     return()
   endif()
   if(NOT F_RUNS)

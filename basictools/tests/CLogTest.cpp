@@ -240,6 +240,9 @@ TEST_F(CLogTest, RotationKeepsANumberedSeriesOnTheDesktop)
     EXPECT_EQ(start(), (Desktop() / "log_0.txt").string());
     WriteFile(Desktop() / "log_N.txt", "-5");
     EXPECT_EQ(start(), (Desktop() / "log_0.txt").string());
+    // The largest counter a file can hold still steps on by one: 2^63 is 2 modulo 3.
+    WriteFile(Desktop() / "log_N.txt", "9223372036854775807");
+    EXPECT_EQ(start(), (Desktop() / "log_2.txt").string());
 }
 
 TEST_F(CLogTest, RotationWithADotInAFolderName)
@@ -398,6 +401,30 @@ TEST_F(CLogTest, ReconfiguringWhileOtherThreadsLog)
             ASSERT_TRUE(std::regex_match(line, kLinePattern)) << line;
         }
     }
+}
+
+TEST_F(CLogTest, ClosingTheFileWhileOtherThreadsWriteToStandardOutput)
+{
+    // Other code of the process writes to standard output at any time; the log
+    // closing its file, or going away, must not pull the file out from under it.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&stop] {
+            while (!stop)
+                std::cout << "foreign text from another thread\n";
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        CaptureStdout();
+        Configure(FileConfiguration("", round % 2 ? "a.log" : "b.log"));
+        CSingleton<CLog>::DestroyInstance();
+        GetCapturedStdout();
+    }
+    stop = true;
+    for (auto& t : writers)
+        t.join();
+    EXPECT_FALSE(ReadFile(mRoot / "a.log").empty());
 }
 
 TEST_F(CLogTest, ShippedConfigurationIsSilentAndWellFormed)

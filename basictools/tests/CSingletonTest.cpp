@@ -96,6 +96,28 @@ TEST_F(CSingletonTest, ThrowingConstructorLeavesNoInstance)
     CSingleton<Fragile>::DestroyInstance();
 }
 
+TEST_F(CSingletonTest, HolderWhoseInstanceCannotBeCreatedCountsNothing)
+{
+    using Holder = CRefCountedSingleton<Fragile>;
+    gThrow = true;
+    EXPECT_THROW(Holder::Ref(), std::runtime_error);
+    Holder::DeferredRef deferred;
+    EXPECT_THROW(deferred.Acquire(), std::runtime_error);
+    EXPECT_FALSE(deferred.IsHeld());
+    EXPECT_EQ(Holder::GetCount(), 0);
+
+    // The next holders create the instance, and the last of them destroys it.
+    gThrow = false;
+    {
+        Holder::Ref first;
+        deferred.Acquire();
+        EXPECT_EQ(Holder::GetCount(), 2);
+        deferred.Reset();
+    }
+    EXPECT_EQ(Holder::GetCount(), 0);
+    EXPECT_FALSE(CSingleton<Fragile>::IsCreated());
+}
+
 TEST_F(CSingletonTest, RefCountedLivesWhileHeld)
 {
     using Holder = CRefCountedSingleton<Shared>;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 
 using namespace Velbrin;
@@ -84,6 +86,25 @@ TEST(ModulePath, ModulePathInsideASharedModule)
     const auto probe = library.GetFunction<const char* (*)()>("ProbeModulePath");
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(std::string(probe()), QV_PROBE_MODULE);
+}
+
+TEST(ModulePath, ModuleLoadedByARelativePathGivesItsFullPath)
+{
+    // Hosts may load a plug-in by a path relative to their working folder; the
+    // module must still find itself, not the host program.
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "bundle");
+    const auto copy = folder.Path() / "bundle" / "relative_probe.so";
+    std::filesystem::copy_file(QV_PROBE_MODULE, copy);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    void* handle = dlopen("bundle/relative_probe.so", RTLD_NOW | RTLD_LOCAL);
+    std::filesystem::current_path(previous);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto probe = reinterpret_cast<const char* (*)()>(dlsym(handle, "ProbeModulePath"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(std::string(probe()), copy.string());
+    dlclose(handle);
 }
 
 TEST(ModulePath, FileVersionFromSharedLibraryName)

@@ -1,6 +1,8 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
+#include "basictools/NumberText.h"
 
 #include "basictools/CException.h"
+#include "basictools/StringHelpers.h"
 
 #include <array>
 #include <cerrno>
@@ -59,13 +61,14 @@ bool TakesNoParameter(unsigned type)
 
 // Reads a float the way the standard string-to-float conversion does: leading
 // blanks skipped, reading stops at the first character that cannot continue
-// the number; nothing readable or a value beyond the float range fails.
+// the number; nothing readable or a value beyond the float range fails. The
+// decimal point is always ".", whatever numeric locale the host has set.
 std::optional<float> ReadFloat(const std::string& text)
 {
     const char* begin = text.c_str();
-    char* end = nullptr;
+    const char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(begin, &end);
+    const float value = ParseFloatPrefix(begin, &end);
     if (end == begin || errno == ERANGE)
         return std::nullopt;
     return value;

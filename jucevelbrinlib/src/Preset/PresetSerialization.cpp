@@ -1,10 +1,10 @@
 #include "jucevelbrinlib/src/Preset/PresetSerialization.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/StringHelpers.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <stdexcept>
 
@@ -49,12 +49,11 @@ void ApplyLegacyPresetFields(const LegacyPresetFields& fields, PresetDataId& id)
 // point: the host may have set LC_NUMERIC to a locale with a decimal comma.
 std::optional<float> ParseLeadingFloat(const std::string& text)
 {
-    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const char* const begin = text.c_str();
-    char* end = nullptr;
+    const char* end = nullptr;
     const int savedErrno = errno;
     errno = 0;
-    const float value = strtof_l(begin, &end, classic);
+    const float value = ParseFloatPrefix(begin, &end);
     const bool outOfRange = errno == ERANGE;
     errno = savedErrno;
     if (end == begin || outOfRange)

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 
 #include "basictools/CLog.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/ParamItemsReader.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/XmlParseContext.h"
 

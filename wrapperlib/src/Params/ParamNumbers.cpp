@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/ParamNumbers.h"
 
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "basictools/PathComponent.h"
 
 #include "basictools/CLog.h"

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/Params/ParamIds.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "wrapperlib/src/Params/ParamItemsReader.h"
 #include "basictools/PathComponent.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"

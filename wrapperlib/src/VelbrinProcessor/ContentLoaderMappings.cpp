@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/Params/BlockIndexes.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 
 #include "basictools/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"

@@ -4,7 +4,7 @@
 #include "wrapperlib/src/VelbrinProcessor/ContentLoader.h"
 
 #include "wrapperlib/src/Params/BlockIndexes.h"
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "wrapperlib/src/Params/ParamItemsReader.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
 

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 #include "wrapperlib/src/Params/ParamNumbers.h"
 
 #include "basictools/StringHelpers.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin {
 
 // printf("%.*f", precision, value) in the classic locale.
 std::string FormatFixed(double value, int precision);
@@ -25,4 +25,4 @@ std::optional<double> ParseWholeDouble(const std::string& text);
 // atoi: the leading decimal integer, 0 when there is none (saturates at the int limits).
 int ParseLeadingInt(const std::string& text);
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin

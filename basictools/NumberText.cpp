@@ -1,4 +1,4 @@
-#include "wrapperlib/src/Params/NumberText.h"
+#include "basictools/NumberText.h"
 
 #include <array>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <locale.h>
 #include <system_error>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin {
 
 namespace {
 
@@ -85,4 +85,4 @@ int ParseLeadingInt(const std::string& text)
     return static_cast<int>(value);
 }
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin
