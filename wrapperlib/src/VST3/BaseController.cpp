@@ -23,6 +23,7 @@
 #include "wrapperlib/src/Params/PresetManager.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 #include "wrapperlib/src/VelbrinProcessor/ContentLoader.h"
+#include "wrapperlib/src/VelbrinProcessor/AudioPreviewPlayer.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessDataManager.h"

@@ -68,6 +68,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class PresetManager;
 class ProcessDataManager;
+class AudioPreviewPlayer;
 class ProcessingDescriptorTables;
 class StreamBuffer;
 class IInstrumentDescriptors;
@@ -380,6 +381,7 @@ public:
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() const { return mPlugInsMixer.get(); }
+    AudioPreviewPlayer* GetPreviewPlayer() const { return mPreviewPlayer.get(); }
     IProcessingController& GetProcessingController();
     // The processing table of an instrument's descriptors (built when missing).
     IInstrumentDescriptors* GetProcessingDescriptors(std::int32_t key);
@@ -544,7 +546,7 @@ public:
     {
     }
     void RestoreSampleFiles(JuceVelbrinLib::PresetData&, std::vector<JuceVelbrinLib::FileToImport>&, int) override {}
-    void SetPreviewFile(const std::string&) override {}
+    void SetPreviewFile(const std::string& path) override;
     bool ControllerHookA() override { return true; }
     bool ControllerHookB() override { return true; }
     bool ControllerHookC() override { return true; }
@@ -683,6 +685,7 @@ private:
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    std::unique_ptr<AudioPreviewPlayer> mPreviewPlayer;
 
     // Undo recording.
     bool mUndoEnabled = true;

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VelbrinProcessor/AudioPreviewPlayer.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInHandler.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInsMixer.h"
@@ -106,6 +107,8 @@ bool BaseController::InitProcessing()
     mPlugInsMixer->SetLoadParameterIndex(cpu == kNoParamId ? -1 : static_cast<std::int32_t>(cpu));
 
     mPlugInsManager->LockProcessing(0);
+    if (HasSoundStore())
+        mPreviewPlayer = std::make_unique<AudioPreviewPlayer>();
     PlugInHandler* handler =
         mPlugInsManager->GetSlotCount() > 0 ? mPlugInsManager->GetActiveSlot(0).mHandler.get() : nullptr;
     if (handler != nullptr) {
@@ -134,6 +137,7 @@ void BaseController::TerminateProcessing()
 {
     // The mixer's worker uses the managers; the data manager's queues refer to the
     // processor manager's handlers, whose libraries the processor manager unloads last.
+    mPreviewPlayer.reset();
     if (mPlugInsMixer)
         mPlugInsMixer->SetActive(false);
     mPlugInsMixer.reset();
@@ -212,6 +216,8 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
             }
         }
     }
+    if (mPreviewPlayer)
+        mPreviewPlayer->PrepareToPlay(setup.maxSamplesPerBlock, rate);
     mProcessContext.mFadeRate[0] = static_cast<float>(200.0 / rate);
     mProcessContext.mFadeRate[1] = static_cast<float>(0.5 / rate);
     return result;
@@ -322,6 +328,8 @@ void BaseController::ProcessBlock(Vst::ProcessData& data)
         ran = mPlugInsMixer->Process(data, state);
         AdvanceSlotFades(data.numSamples);
         mAnySlotReady.store(state.mSlotFlag[0] || state.mSlotFlag[1] || state.mSlotFlag[2]);
+        if (mPreviewPlayer && data.numOutputs > 0 && data.outputs[0].channelBuffers32 != nullptr)
+            mPreviewPlayer->MixInto(data.outputs[0].channelBuffers32, data.outputs[0].numChannels, data.numSamples);
     }
     if (!ran || !mInitialized)
         SilenceOutputs(data);
@@ -710,6 +718,15 @@ void BaseController::PushParamToEngine(std::uint32_t id, const ParamValue& value
     std::uint32_t size = 0;
     value.GetData(bytes, size);
     mProcessDataManager->PushParamDataFromProcessorNotify(id, bytes, size);
+}
+
+void BaseController::SetPreviewFile(const std::string& path)
+{
+    if (!mPreviewPlayer || path == mPreviewPlayer->GetUrl())
+        return;
+    mPreviewPlayer->SetUrl(path);
+    if (mPreviewPlayer->IsPlaying())
+        mPreviewPlayer->Play(true);
 }
 
 } // namespace Velbrin::WrapperLib

@@ -8,6 +8,7 @@
 
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/VelbrinProcessor/IProcessingController.h"
+#include "wrapperlib/src/VelbrinProcessor/AudioPreviewPlayer.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInHandler.h"
 #include "wrapperlib/src/VelbrinProcessor/PlugInsManager.h"
 #include "wrapperlib/src/VelbrinProcessor/ProcessingParamDescriptor.h"
@@ -310,4 +311,33 @@ TEST_F(ControllerTest, WithoutProcessingEngineChangesAreReportedAndDropped)
     C().PushParamToEngine(IdOf("Vco1_Coarse"), ParamValue(0.5f));
     EXPECT_TRUE(log.Contains("PluginManager or ProcessDataMgr not initialized"));
     mController = nullptr;
+}
+
+namespace {
+
+// A product with a sound store: its controller plays audio previews.
+class SoundStoreController : public TestController {
+protected:
+    bool HasSoundStore() const override { return true; }
+};
+
+} // namespace
+
+TEST(ProcessingPreview, AProductWithASoundStoreMixesItsPreviewPlayer)
+{
+    Velbrin::QvHost::HostApplicationContext host{u"Test Host"};
+    IPtr<SoundStoreController> controller = owned(new SoundStoreController());
+    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    ASSERT_NE(controller->GetPreviewPlayer(), nullptr);
+    StartProcessing(*controller);
+    controller->SetPreviewFile("https://previews.invalid/sound.mp3");
+    EXPECT_EQ(controller->GetPreviewPlayer()->GetUrl(), "https://previews.invalid/sound.mp3");
+    EXPECT_FALSE(controller->GetPreviewPlayer()->IsPlaying());
+    // A preview that does not play adds nothing to the (silent) output.
+    Blocks blocks(256);
+    ASSERT_EQ(blocks.Run(*controller, 2), kResultOk);
+    EXPECT_EQ(blocks.Channel(1), std::vector<float>(256, 0.0f));
+    controller->setActive(false);
+    controller->terminate();
+    EXPECT_EQ(controller->GetPreviewPlayer(), nullptr);
 }
