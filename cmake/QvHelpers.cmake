@@ -9,6 +9,11 @@ endfunction()
 # Our own code builds warning-clean under -Wall -Wextra.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 at -O3 reports -Wrestrict inside std::string's own inlined code for plain
+  # concatenations (GCC bug 105329, a false positive): keep it out of Release builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # qv_add_test(<name> SOURCES ... LIBS ... [GUI] [LABELS ...])
