@@ -1,21 +1,14 @@
 #pragma once
-// An initialised base controller over the Quarvel's description (installed by main.cpp
-// in a private resource tree), the host it talks to, a log that the tests can read,
-// listeners that record what they hear, and the descriptors to pick parameters from.
-#include "wrapperlib/src/VST3/BaseController.h"
+// The controller tests' fixture: an initialised base controller (see ControllerHarness.h)
+// with the host it talks to, a log that the tests can read, listeners that record what
+// they hear, and the look-ups that pick parameters from the descriptors.
+#include "wrapperlib/src/VST3/tests/ControllerHarness.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 
-#include "tools/qvhost/HostApplicationContext.h"
-#include "tools/qvhost/HostComponentHandler.h"
-
 #include "basictools/CLog.h"
-
-#include "pluginterfaces/base/smartpointer.h"
-
-#include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
@@ -96,21 +89,6 @@ public:
     std::vector<Heard> mHeard;
 };
 
-// The controller with its protected parts reachable.
-class TestController : public BaseController {
-public:
-    using BaseController::FindReservedExtra;
-    using BaseController::FindReservedInternal;
-    using BaseController::FindReservedVst;
-    using BaseController::InitPresetDatabase;
-};
-
-// The descriptors of the Quarvel's instrument.
-inline const InstrumentParamDesc& QuarvelDescriptors()
-{
-    return InstrumentParamDescArray::GetInstance()->At(kMainInstrumentKey);
-}
-
 // The slot-0 id of a parameter name (bit 31 for an internal one); -1 when unknown.
 inline std::uint32_t IdOf(const std::string& name, std::uint32_t slot = 0)
 {
@@ -130,26 +108,15 @@ inline std::uint32_t FindHostParam(const std::function<bool(const ParamDescripto
     return kNoParamId;
 }
 
-// Runs the JUCE message loop of this thread until the posted messages are handled.
-inline void PumpMessages(int milliseconds = 50)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mController = Steinberg::owned(new TestController());
-        ASSERT_EQ(mController->initialize(&mHost), Steinberg::kResultOk);
-        mController->setComponentHandler(&mHandler);
+        ASSERT_EQ(StartController(mController, mHost, mHandler), Steinberg::kResultOk);
     }
     void TearDown() override
     {
-        if (mController) {
-            mController->terminate();
-            mController = nullptr;
-        }
+        StopController(mController);
     }
 
     TestController& C() { return *mController; }
