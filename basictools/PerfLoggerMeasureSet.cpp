@@ -81,7 +81,10 @@ PerfMeasureSet::PerfMeasureSet(std::vector<std::string> names, const std::atomic
         for (Statistic& stat : bank)
             stat.ResetDuration();
     }
-    mTicksToMicroseconds = CalibrateTicksToMicroseconds();
+    // The time-stamp counter runs at one rate for the whole process: measured once,
+    // so that every further measure set (one per plug-in instance) starts at once.
+    static const double ticksToMicroseconds = CalibrateTicksToMicroseconds();
+    mTicksToMicroseconds = ticksToMicroseconds;
 }
 
 PerfMeasureSet::~PerfMeasureSet()
