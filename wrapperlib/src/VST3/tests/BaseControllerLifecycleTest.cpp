@@ -86,7 +86,7 @@ TEST_F(ControllerTest, SecondInitializeIsANoOpAndTerminateAllowsAFreshStart)
 {
     const std::uint32_t id = FindHostParam([](const ParamDescriptor& d) { return d.GetNbItems() == 0; });
     ASSERT_EQ(C().setParamNormalized(id, 0.25), kResultOk);
-    Velbrin::QvHost::HostApplicationContext other(u"Other Host");
+    Velbrin::QvHost::HostApplicationContext& other = OtherHost(u"Other Host");
     EXPECT_EQ(C().initialize(&other), kResultOk);
     EXPECT_EQ(C().GetHostApplicationName(), "Test Host");
     EXPECT_FLOAT_EQ(Value(id), 0.25f);
@@ -105,7 +105,7 @@ TEST_F(ControllerTest, SecondInitializeIsANoOpAndTerminateAllowsAFreshStart)
 TEST_F(ControllerTest, AWrappedHostRunsTheWholeStartAgain)
 {
     ASSERT_EQ(C().terminate(), kResultOk);
-    Velbrin::QvHost::HostApplicationContext wrapper(u"VST2 Wrapper");
+    Velbrin::QvHost::HostApplicationContext& wrapper = OtherHost(u"VST2 Wrapper");
     ASSERT_EQ(C().initialize(&wrapper), kResultOk);
     EXPECT_TRUE(C().IsVST2Wrapper());
     EXPECT_FALSE(C().IsNotWrapped());

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -119,6 +120,13 @@ protected:
         StopController(mController);
     }
 
+    // A further host context that lives as long as the fixture: the controller keeps
+    // the context of its last initialize until it terminates (in TearDown at the latest).
+    QvHost::HostApplicationContext& OtherHost(std::u16string name)
+    {
+        return mOtherHosts.emplace_back(std::move(name));
+    }
+
     TestController& C() { return *mController; }
     float Value(std::uint32_t id) { return mController->GetParamFloat(id); }
     // The host's calls of one kind since the last look.
@@ -134,6 +142,7 @@ protected:
 
     QvHost::HostApplicationContext mHost{u"Test Host"};
     QvHost::HostComponentHandler mHandler;
+    std::list<QvHost::HostApplicationContext> mOtherHosts;
     Steinberg::IPtr<TestController> mController;
 };
 
