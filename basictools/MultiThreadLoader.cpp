@@ -55,4 +55,11 @@ int MultiThreadLoader::Load(const std::string& fileName, const std::string& argu
     return entry->mStatus;
 }
 
+void MultiThreadLoader::ForgetReadFiles()
+{
+    LoadRegistry& registry = Registry();
+    std::lock_guard registryLock(registry.mMutex);
+    registry.mEntries.clear();
+}
+
 } // namespace Velbrin

@@ -21,6 +21,11 @@ public:
     // status of 0 is not kept: the next Load reads again.
     int Load(const std::string& fileName, const std::string& argument);
 
+    // Forgets every file read so far: the next Load of a file reads it again. For the
+    // owner of the process-wide objects, once it has released them (no load may be
+    // running).
+    static void ForgetReadFiles();
+
 protected:
     // Reads the file named by mFileName; what it reads must live in process-wide objects.
     virtual int ReadContent(const std::string& argument) = 0;

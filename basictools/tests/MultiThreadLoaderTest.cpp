@@ -116,6 +116,29 @@ TEST(MultiThreadLoader, StatusZeroIsReadAgainAndFailuresAreKept)
     EXPECT_EQ(failures, 2);
 }
 
+TEST(MultiThreadLoader, ForgottenFilesAreReadAgain)
+{
+    int reads = 0;
+    TestLoader loader([&](const std::string&) {
+        ++reads;
+        return MultiThreadLoader::kRead;
+    });
+    const std::string read = UniqueName("read.xml");
+    const std::string failed = UniqueName("failed.xml");
+    TestLoader failing([](const std::string&) { return MultiThreadLoader::kFailed; });
+    EXPECT_EQ(loader.Load(read, ""), 1);
+    EXPECT_EQ(failing.Load(failed, ""), 2);
+    EXPECT_EQ(loader.Load(read, ""), 1);
+    EXPECT_EQ(reads, 1);
+
+    MultiThreadLoader::ForgetReadFiles();
+    EXPECT_EQ(loader.Load(read, ""), 1);
+    EXPECT_EQ(reads, 2);
+    // A failure is forgotten as well: the file is tried again.
+    EXPECT_EQ(loader.Load(failed, ""), 1);
+    EXPECT_EQ(reads, 3);
+}
+
 class MultiThreadLoaderLogTest : public Velbrin::Testing::CollectingLogFixture {
 protected:
     void SetUp() override

@@ -58,4 +58,12 @@ __attribute__((constructor)) void OnModuleLoaded()
     VstModule::StoreModuleFolderOf(reinterpret_cast<const void*>(&OnModuleLoaded));
 }
 
+// Runs when the module is unloaded, before its static objects are destroyed: a VST 2
+// host never calls ModuleExit, so the shared state is freed here (nothing is left
+// when ModuleExit already did it).
+__attribute__((destructor)) void OnModuleUnloaded()
+{
+    VstModule::ReleaseProcessState();
+}
+
 } // namespace

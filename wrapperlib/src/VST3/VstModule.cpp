@@ -1,5 +1,11 @@
 #include "wrapperlib/src/VST3/VstModule.h"
 
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
+
+#include "basictools/MultiThreadLoader.h"
+#include "basictools/Resources.h"
+
 #include <atomic>
 #include <dlfcn.h>
 #include <filesystem>
@@ -26,13 +32,15 @@ FolderStore& Folder()
     return store;
 }
 
-// The module's own start-up and shut-down hooks: nothing to do in this system.
+// The module's own start-up hook: nothing to do in this system.
 void InitModule()
 {
 }
 
+// The last user is gone: no instance of the plug-in remains.
 void DeinitModule()
 {
+    VstModule::ReleaseProcessState();
 }
 
 } // namespace
@@ -50,6 +58,15 @@ bool VstModule::ExitDll()
     if (count == 0)
         DeinitModule();
     return count >= 0;
+}
+
+void VstModule::ReleaseProcessState()
+{
+    InstrumentParamDescArray::DestroyInstance();
+    ProcessorDescriptors::DestroyInstance();
+    // The description was read into the objects just released: the next instance reads it again.
+    MultiThreadLoader::ForgetReadFiles();
+    CSingleton<Resources>::DestroyInstance();
 }
 
 int VstModule::GetUserCount()

@@ -15,6 +15,12 @@ public:
     static bool ExitDll();
     static int GetUserCount();
 
+    // Frees what the plug-in's instances share for the life of the module (the
+    // descriptions read, the resource folders): the module must leave nothing behind
+    // when it is unloaded. The next instance builds it all again. Called when the
+    // last user exits and when the module is unloaded; no instance may remain.
+    static void ReleaseProcessState();
+
     // The handle the host passed to ModuleEntry (null until then).
     static void SetModuleHandle(void* handle);
     static void* GetModuleHandle();

@@ -1,5 +1,15 @@
 #include "wrapperlib/src/VST3/VstModule.h"
 
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VelbrinProcessor/ProcessorDescriptors.h"
+
+#include "tools/qvhost/HostApplicationContext.h"
+
+#include "basictools/Resources.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+
 #include <gtest/gtest.h>
 
 using Velbrin::WrapperLib::VstModule;
@@ -21,6 +31,52 @@ TEST(VstModule, UserCountBehindInitAndExit)
     EXPECT_TRUE(VstModule::InitDll());
     EXPECT_TRUE(VstModule::InitDll());
     EXPECT_EQ(VstModule::GetUserCount(), 0);
+}
+
+namespace {
+
+// The parameter count of a controller started and stopped with the module's shared state.
+Steinberg::int32 RunOneController()
+{
+    Velbrin::QvHost::HostApplicationContext host;
+    Steinberg::IPtr<Velbrin::WrapperLib::BaseController> controller =
+        Steinberg::owned(new Velbrin::WrapperLib::BaseController());
+    if (controller->initialize(&host) != Steinberg::kResultOk)
+        return -1;
+    const Steinberg::int32 count = controller->getParameterCount();
+    controller->terminate();
+    return count;
+}
+
+bool SharedStateExists()
+{
+    return Velbrin::WrapperLib::InstrumentParamDescArray::IsCreated() ||
+           Velbrin::WrapperLib::ProcessorDescriptors::IsCreated() || Velbrin::CSingleton<Velbrin::Resources>::IsCreated();
+}
+
+} // namespace
+
+TEST(VstModule, TheLastUserReleasesTheSharedStateAndTheNextInstanceRebuildsIt)
+{
+    ASSERT_EQ(VstModule::GetUserCount(), 0);
+    ASSERT_TRUE(VstModule::InitDll());
+    const Steinberg::int32 count = RunOneController();
+    ASSERT_GT(count, 0);
+    EXPECT_TRUE(Velbrin::WrapperLib::InstrumentParamDescArray::IsCreated());
+    EXPECT_TRUE(Velbrin::WrapperLib::ProcessorDescriptors::IsCreated());
+    EXPECT_TRUE(Velbrin::CSingleton<Velbrin::Resources>::IsCreated());
+
+    ASSERT_TRUE(VstModule::InitDll());
+    EXPECT_TRUE(VstModule::ExitDll());
+    EXPECT_TRUE(Velbrin::WrapperLib::InstrumentParamDescArray::IsCreated()) << "one user is left";
+    EXPECT_TRUE(VstModule::ExitDll());
+    EXPECT_FALSE(SharedStateExists());
+
+    // The module entered again reads its description again.
+    ASSERT_TRUE(VstModule::InitDll());
+    EXPECT_EQ(RunOneController(), count);
+    EXPECT_TRUE(VstModule::ExitDll());
+    EXPECT_FALSE(SharedStateExists());
 }
 
 TEST(VstModule, FolderIsThePathCutAfterItsLastSlash)
