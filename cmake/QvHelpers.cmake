@@ -41,9 +41,21 @@ function(qv_add_test name)
   if(T_GUI)
     list(APPEND labels gui)
   endif()
+  # gtest_discover_tests writes the properties out flat (CMake 3.25), so a list value
+  # would shift names and values: the labels go as one text, "unit,gui", which
+  # ctest -L and -LE still find by either word; an empty environment is left out.
+  string(JOIN "," labels ${labels})
+  set(properties LABELS "${labels}" TIMEOUT 300)
+  if(T_ENVIRONMENT)
+    list(LENGTH T_ENVIRONMENT count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "qv_add_test(${name}): one ENVIRONMENT entry at most")
+    endif()
+    list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${T_ENVIRONMENT}" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 # qv_add_benchmark(<name> SOURCES ... LIBS ...)

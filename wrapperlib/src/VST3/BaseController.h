@@ -96,6 +96,7 @@ public:
     // The product's name and version as the session data and presets carry them.
     static constexpr const char* kProductName = "Quarvel Connect";
     static constexpr const char* kProductVersion = "3.1.1.1188";
+    static constexpr std::int32_t kProductType = 6;
     // Host application names of the wrappers.
     static constexpr const char* kVst2WrapperName = "VST2 Wrapper";
     static constexpr const char* kAuWrapperName = "VST3-AU Wrapper";
@@ -297,6 +298,16 @@ public:
     // 0 or the channel (1-16) on which program changes, bank selects are taken.
     std::int32_t GetProgramChangeChannel();
     virtual void handleIncomingMidiMessage() {}
+
+    // ================================================================= keyboards
+    // Plays or releases key 0-127 of slot 0's on-screen keyboard ("KeyboardNote1" + key)
+    // for the on-screen and the computer keyboard: one gesture, change source 2, value
+    // 100/127 when on, else 0. A release of a key that is already up is skipped unless
+    // forced; keys above 127 and a description without the keyboard do nothing.
+    void SetKeyboardNote(std::uint32_t keyIndex, bool on, bool force);
+    // The running product's type (5 for an effect product); the views and the computer
+    // keyboard offer some features to instruments only.
+    virtual std::int32_t GetProductType() const { return kProductType; }
 
     // ================================================================= collaborators
     JuceVelbrinLib::IMidiConfigManager* GetMidiConfigManager() const { return mMidiConfig.get(); }

@@ -1,6 +1,9 @@
 #include "wrapperlib/src/VST3/JuceGuiShare.h"
 
+#include "jucevelbrinlib/src/graphics/VelbrinImageManager.h"
+
 #include "basictools/CLog.h"
+#include "basictools/CSingleton.h"
 
 #include <algorithm>
 #include <mutex>
@@ -79,6 +82,9 @@ void JuceGuiShare::ShutdownJuceGui(const void* holder)
     }
     if (last)
         last();
+    // The image cache goes with the last editor user: a later one reads the images
+    // again (CSingleton takes the manager's own mutex).
+    CSingleton<JuceVelbrinLib::VelbrinImageManager>::DestroyInstance();
 }
 
 std::size_t JuceGuiShare::GetHolderCount()

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide list of the controllers that hold the JUCE GUI: the first holder
 // installs the application's look and feel, the last one tears the GUI singletons
-// down. Message thread only.
+// down (the look and feel, and the image manager). Message thread only.
 #include <cstddef>
 #include <functional>
 
@@ -10,7 +10,8 @@ namespace Velbrin::WrapperLib {
 class JuceGuiShare {
 public:
     // Done when the first holder arrives and when the last one leaves (the look and
-    // feel and the image cache, once their subsystems are in the plug-in).
+    // feel, once it is in the plug-in); the last one's hook runs before the image
+    // manager is destroyed.
     using Hook = std::function<void()>;
     static void SetHooks(Hook onFirstHolder, Hook onLastHolder);
 
@@ -18,7 +19,8 @@ public:
     // running." otherwise (channel "gui"), then appends the holder.
     static void InitJuceGui(const void* holder);
     // Removes the holder; logs "JUCE shutdowned asked, still <n> running." while
-    // holders remain, else "JUCE SHUTDOWN GUI <n> instance".
+    // holders remain, else "JUCE SHUTDOWN GUI <n> instance", runs the last holder's
+    // hook and destroys the image manager singleton.
     static void ShutdownJuceGui(const void* holder);
 
     static std::size_t GetHolderCount();

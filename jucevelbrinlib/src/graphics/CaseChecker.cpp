@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/CaseChecker.h"
+#include "jucevelbrinlib/src/graphics/CaseChecker.h"
 
 #include "basictools/CLog.h"
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin::JuceVelbrinLib {
 
 namespace fs = std::filesystem;
 
@@ -72,4 +72,4 @@ bool CaseChecker::CheckPathCase(const std::string& path)
     return false;
 }
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin::JuceVelbrinLib

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace Velbrin::WrapperLib {
+namespace Velbrin::JuceVelbrinLib {
 
 class CaseChecker {
 public:
@@ -29,4 +29,4 @@ private:
     std::unordered_set<std::string> mCheckedPaths;
 };
 
-} // namespace Velbrin::WrapperLib
+} // namespace Velbrin::JuceVelbrinLib
