@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/ParamIds.h"
 
 #include "basictools/CLog.h"
+#include "basictools/tests/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 namespace Velbrin::WrapperLib::Testing {
 
 // Collects the log's lines while it lives (the log writes to the console as well).
-class LogCapture : public CLog::Output {
+class LogCapture : public Velbrin::Testing::CollectingSink {
 public:
     explicit LogCapture(const std::string& channels)
     {
@@ -42,16 +43,6 @@ public:
         CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
         std::error_code error;
         std::filesystem::remove(mPath, error);
-    }
-    void Write(const std::string& line) override
-    {
-        std::lock_guard lock(mMutex);
-        mLines.push_back(line);
-    }
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard lock(mMutex);
-        return mLines;
     }
     bool Contains(const std::string& text)
     {
@@ -71,8 +62,6 @@ public:
 
 private:
     std::filesystem::path mPath;
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 // Records every change it is told of.
